@@ -1,0 +1,29 @@
+// The command line: three paths, then option pairs "-NAME VALUE". Checks the
+// argument count, opens nothing, and ends the run through Exit on a bad pair;
+// the value tests (current-process < total-process, -n in 2..5, ...) are
+// made by the run sequence after both input files are open.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct RunSettings {
+    std::string networkPath;
+    std::string colorPath;
+    std::string outputPath;
+    int32_t currentProcess = 0;  // -i: validated only
+    int32_t totalProcess = 1;    // -p: validated only
+    int32_t sizeLimit = 5;       // -n: largest graphlet, 2..5
+    int32_t threads = 0;         // -t: 0 until given; then at least 1
+    bool threadsGiven = false;
+    std::string engine;          // -e: empty for the default engine
+};
+
+// Ends the run with the usage message when fewer than three paths are given.
+RunSettings ReadPaths(int argc, char** argv);
+
+// Reads the option pairs from argument 4 on into `settings`, left to right.
+void ReadOptions(int argc, char** argv, RunSettings& settings);
+
+// The tests made once all pairs are read, in order; each failure ends the run.
+void ValidateOptions(const RunSettings& settings);

@@ -1,0 +1,55 @@
+#include "main/Run.h"
+
+#include <sched.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "main/CommandLine.h"
+#include "network/ColorReader.h"
+#include "network/GwReader.h"
+#include "network/InputFile.h"
+#include "orbits/Catalogue.h"
+#include "orbits/ColorSets.h"
+#include "orbits/CountingEngine.h"
+#include "output/NodeVectorWriter.h"
+
+namespace {
+
+int AvailableProcessors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+    const unsigned hardware = std::thread::hardware_concurrency();
+    return hardware > 0 ? static_cast<int>(hardware) : 1;
+}
+
+}  // namespace
+
+int RunColorbits(int argc, char** argv) {
+    RunSettings settings = ReadPaths(argc, argv);
+    // Both inputs are opened before any option is looked at.
+    InputFile networkFile(settings.networkPath);
+    InputFile colorFile(settings.colorPath);
+    ReadOptions(argc, argv, settings);
+    ValidateOptions(settings);
+    NO_ORBITS = OrbitCountForSizeLimit(settings.sizeLimit);
+
+    Network network = ReadNetwork(networkFile);
+    const int32_t highestColor = ReadColors(colorFile, settings.networkPath, network);
+    const int64_t colorSets = SizeCountVectors(network, NO_ORBITS, highestColor);
+    WarnColors(network);
+
+    CountSettings count;
+    count.sizeLimit = settings.sizeLimit;
+    count.highestColor = highestColor;
+    count.colorSets = colorSets;
+    count.threads = settings.threadsGiven ? settings.threads : AvailableProcessors();
+    count.showProgress = isatty(STDERR_FILENO) != 0;
+    const std::string_view engineName =
+        settings.engine.empty() ? DefaultEngineName(network, count) : std::string_view(settings.engine);
+    if (colorSets > 0) CreateEngine(engineName)->Count(network, count);
+
+    WriteNodeVectors(settings.outputPath, network, NO_ORBITS, colorSets);
+    return 0;
+}

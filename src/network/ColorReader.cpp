@@ -1,0 +1,55 @@
+#include "network/ColorReader.h"
+
+#include <cstdio>
+
+#include "network/InputFile.h"
+#include "network/TokenReader.h"
+#include "util/Exit.h"
+
+int32_t ParseColors(std::string_view content, const std::string& networkPath,
+                    const std::string& colorPath, Network& network) {
+    TokenReader reader(content);
+    int64_t accepted = 0;
+    int32_t highest = 0;
+    std::string name;
+    int32_t color = 0;
+    while (reader.ReadToken(name) && reader.ReadInt32(color)) {
+        const auto found = network.nodeIndex.find(name);
+        if (found == network.nodeIndex.end()) continue;
+        Node& node = network.nodes[found->second];
+        // -1 is also the mark of a node not yet coloured, so a -1 entry
+        // leaves the node open to a later entry.
+        if (node.color != -1) continue;
+        node.color = color;
+        ++accepted;
+        if (color > highest) highest = color;
+    }
+    if (accepted != static_cast<int64_t>(network.nodes.size())) {
+        Exit("Not all the nodes in " + networkPath + " are colored by " + colorPath);
+    }
+    return highest;
+}
+
+int32_t ReadColors(InputFile& file, const std::string& networkPath, Network& network) {
+    const std::string content = file.ReadAllAndClose();
+    return ParseColors(content, networkPath, file.Path(), network);
+}
+
+std::string ColorWarnings(const Network& network) {
+    std::string text;
+    for (const Node& node : network.nodes) {
+        if (node.color >= 1 && node.color <= 5) continue;
+        text += node.name;
+        text += ' ';
+        text += std::to_string(node.color);
+        text += '\n';
+    }
+    return text;
+}
+
+void WarnColors(const Network& network) {
+    const std::string text = ColorWarnings(network);
+    if (text.empty()) return;
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}

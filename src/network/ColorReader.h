@@ -1,0 +1,27 @@
+// Reads the colour file: white-space separated pairs of node name and integer
+// colour. The first accepted entry for a node wins; names not in the network
+// are ignored; reading ends at the first pair that cannot be extracted. Every
+// node must receive a colour, else the run ends with
+// "Not all the nodes in NETWORK are colored by COLORS".
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "network/Network.h"
+
+class InputFile;
+
+// Colours the nodes from `content` and returns the highest colour L (>= 0).
+int32_t ParseColors(std::string_view content, const std::string& networkPath,
+                    const std::string& colorPath, Network& network);
+
+// Reads the open colour file, closes it and parses it.
+int32_t ReadColors(InputFile& file, const std::string& networkPath, Network& network);
+
+// The warning lines for nodes whose colour lies outside 1..5: "NAME COLOR\n" each.
+std::string ColorWarnings(const Network& network);
+
+// Writes ColorWarnings to standard output.
+void WarnColors(const Network& network);

@@ -1,0 +1,139 @@
+#include "network/GwReader.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "network/InputFile.h"
+#include "network/TokenReader.h"
+#include "util/Conversions.h"
+#include "util/Exit.h"
+#include "util/SystemLimits.h"
+
+namespace {
+
+[[noreturn]] void FormatError(const std::string& path) {
+    Exit("Error: Incorrect data format in " + path);
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && text.substr(0, prefix.size()) == prefix;
+}
+
+bool EndsWith(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+// The header ends in the node count: the fourth token if it is all digits,
+// otherwise the fifth. A missing token leaves the last one read in place.
+int32_t ReadNodeCount(TokenReader& reader, std::string_view& token, const std::string& path) {
+    bool anyToken = false;
+    for (int i = 0; i < 4; ++i) anyToken |= reader.ReadToken(token);
+    if (!anyToken) FormatError(path);
+    if (!IsPositiveInteger(std::string(token))) {
+        reader.ReadToken(token);
+        if (!IsPositiveInteger(std::string(token))) FormatError(path);
+    }
+    return ToInteger(std::string(token));
+}
+
+void ReadNodes(TokenReader& reader, std::string_view& token, int32_t n, Network& network,
+               const std::string& path) {
+    // Every node token takes at least five bytes of the file, so a count that
+    // the file cannot hold is never reserved in full; it fails on reading.
+    const size_t plausible = std::min<size_t>(static_cast<size_t>(n), reader.Remaining() / 4 + 1);
+    if (!FitsInMemory(plausible, sizeof(Node) + 16)) {
+        Exit("Error: Not enough memory for the " + ToString(n) + " nodes of " + path);
+    }
+    network.nodes.reserve(plausible);
+    network.nodeIndex.reserve(plausible);
+    for (int32_t i = 0; i < n; ++i) {
+        reader.ReadToken(token);
+        if (!StartsWith(token, "|{") || !EndsWith(token, "}|") || token.size() < 4) FormatError(path);
+        Node& node = network.nodes.emplace_back();
+        node.name.assign(token.substr(2, token.size() - 4));
+        node.color = -1;
+        network.nodeIndex.insert_or_assign(node.name, i);
+    }
+}
+
+// Records in file order, without self loops; endpoints are 0-based and checked.
+std::vector<std::pair<int32_t, int32_t>> ReadEdgeRecords(TokenReader& reader, int32_t m, int32_t n,
+                                                         const std::string& path) {
+    std::vector<std::pair<int32_t, int32_t>> edges;
+    edges.reserve(std::min<size_t>(static_cast<size_t>(m), reader.Remaining() / 8 + 1));
+    std::string_view ignored;
+    for (int32_t k = 0; k < m; ++k) {
+        int32_t source = 0;
+        int32_t target = 0;
+        if (!reader.ReadInt32(source) || !reader.ReadInt32(target) || !reader.ReadToken(ignored) ||
+            !reader.ReadToken(ignored)) {
+            FormatError(path);
+        }
+        const int64_t s = int64_t{source} - 1;
+        const int64_t t = int64_t{target} - 1;
+        if (s == t) continue;
+        if (s < 0 || t < 0 || s >= n || t >= n) FormatError(path);
+        edges.emplace_back(static_cast<int32_t>(s), static_cast<int32_t>(t));
+    }
+    return edges;
+}
+
+// Builds the neighbour lists as if every record appended t to s's list and s
+// to t's list unless the pair occurred before: the records incident to a node,
+// in file order, keeping the first one per neighbour.
+void BuildNeighborLists(const std::vector<std::pair<int32_t, int32_t>>& edges, Network& network) {
+    const size_t n = network.nodes.size();
+    std::vector<uint32_t> offsets(n + 1, 0);
+    for (const auto& [s, t] : edges) {
+        ++offsets[s + 1];
+        ++offsets[t + 1];
+    }
+    for (size_t i = 0; i < n; ++i) offsets[i + 1] += offsets[i];
+    std::vector<int32_t> incident(offsets[n]);
+    std::vector<uint32_t> fill(offsets.begin(), offsets.end() - 1);
+    for (const auto& [s, t] : edges) {
+        incident[fill[s]++] = t;
+        incident[fill[t]++] = s;
+    }
+    std::vector<int32_t> seenBy(n, -1);
+    for (size_t u = 0; u < n; ++u) {
+        size_t distinct = 0;
+        for (uint32_t k = offsets[u]; k < offsets[u + 1]; ++k) {
+            if (seenBy[incident[k]] != static_cast<int32_t>(u)) {
+                seenBy[incident[k]] = static_cast<int32_t>(u);
+                ++distinct;
+            }
+        }
+        std::vector<int32_t>& neighbors = network.nodes[u].neighbors;
+        neighbors.reserve(distinct);
+        for (uint32_t k = offsets[u]; k < offsets[u + 1]; ++k) {
+            if (seenBy[incident[k]] == static_cast<int32_t>(u)) {
+                neighbors.push_back(incident[k]);
+                seenBy[incident[k]] = -2 - static_cast<int32_t>(u);  // taken
+            }
+        }
+    }
+}
+
+}  // namespace
+
+Network ParseNetwork(std::string_view content, const std::string& path) {
+    TokenReader reader(content);
+    std::string_view token;
+    Network network;
+    const int32_t n = ReadNodeCount(reader, token, path);
+    ReadNodes(reader, token, n, network, path);
+    reader.ReadToken(token);
+    if (!IsPositiveInteger(std::string(token))) FormatError(path);
+    const int32_t m = ToInteger(std::string(token));
+    const auto edges = ReadEdgeRecords(reader, m, n, path);
+    BuildNeighborLists(edges, network);
+    return network;
+}
+
+Network ReadNetwork(InputFile& file) {
+    const std::string content = file.ReadAllAndClose();
+    return ParseNetwork(content, file.Path());
+}

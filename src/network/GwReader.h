@@ -1,0 +1,20 @@
+// Reads a network in GW format into the node table, the name lookup and the
+// neighbour lists. The file is a sequence of white-space separated tokens:
+// a header of four or five tokens ending in the node count, the node tokens
+// "|{NAME}|", the edge count, and that many records "s t x y" with 1-based
+// node positions s and t (x and y are ignored). Self loops and repeated edges
+// are dropped; anything malformed ends the run with
+// "Error: Incorrect data format in PATH".
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "network/Network.h"
+
+// Parses `content` (the whole file); `path` names the file in messages.
+Network ParseNetwork(std::string_view content, const std::string& path);
+
+class InputFile;
+// Reads the open network file, closes it and parses it.
+Network ReadNetwork(InputFile& file);

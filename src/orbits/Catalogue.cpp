@@ -1,0 +1,3 @@
+#include "orbits/Catalogue.h"
+
+int32_t NO_ORBITS = 0;

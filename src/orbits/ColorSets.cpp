@@ -1,0 +1,46 @@
+#include "orbits/ColorSets.h"
+
+#include "util/Conversions.h"
+#include "util/Exit.h"
+#include "util/SystemLimits.h"
+
+int GetColorIndex(int c1, int c2, int c3, int c4, int c5, int L) {
+    const int colors[5] = {c1, c2, c3, c4, c5};
+    for (int c : colors) {
+        if (c > L) {
+            Exit("Wrong node color index (" + ToString(c1) + "," + ToString(c2) + "," + ToString(c3) + "," +
+                 ToString(c4) + "," + ToString(c5) + "," + ToString(L) + ")");
+        }
+    }
+    uint32_t set = 0;
+    for (int c : colors) set |= ColorBit(c);
+    return static_cast<int>(set) - 1;
+}
+
+int GetColorIndex(int a, int b, int L) { return GetColorIndex(a, b, -1, -1, -1, L); }
+
+int GetColorIndex(int a, int b, int c, int L) { return GetColorIndex(a, b, c, -1, -1, L); }
+
+int GetColorIndex(int a, int b, int c, int d, int L) { return GetColorIndex(a, b, c, d, -1, L); }
+
+int64_t ColorSetCount(int32_t highestColor) {
+    if (highestColor < 0) return 0;
+    if (highestColor > 62) return -1;
+    return (int64_t{1} << highestColor) - 1;
+}
+
+int64_t SizeCountVectors(Network& network, int32_t noOrbits, int32_t highestColor) {
+    const int64_t colorSets = ColorSetCount(highestColor);
+    const uint64_t nodes = network.nodes.size();
+    const bool tooMany =
+        nodes > 0 &&
+        (colorSets < 0 || static_cast<uint64_t>(colorSets) > UINT64_MAX / 8 / static_cast<uint64_t>(noOrbits) ||
+         !FitsInMemory(nodes, static_cast<uint64_t>(colorSets) * static_cast<uint64_t>(noOrbits) * 8));
+    if (tooMany) {
+        Exit("Error: Highest color " + ToString(highestColor) + " gives too many color sets to hold the counts of " +
+             std::to_string(nodes) + " nodes in memory");
+    }
+    const size_t perNode = static_cast<size_t>(noOrbits) * static_cast<size_t>(colorSets);
+    for (Node& node : network.nodes) node.counts.assign(perNode, 0);
+    return colorSets;
+}

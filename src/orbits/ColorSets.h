@@ -1,0 +1,32 @@
+// Colour sets and count vectors. The colour set of an occurrence is the set
+// of colours among 1..5 that its nodes carry; its index is that set read as a
+// five-bit number (colour c has value 2^(c-1)) minus 1, so {1} is 0, {1,2} is
+// 2 and {1,...,5} is 30. With highest colour L there are M = 2^L - 1 colour
+// sets, and a node's count for orbit o and colour set p sits at o * M + p.
+#pragma once
+
+#include <cstdint>
+
+#include "network/Network.h"
+
+// Colour-set index of up to five node colours (-1 where there is no node),
+// given the highest colour L. A colour above L ends the run with
+// "Wrong node color index (c1,c2,c3,c4,c5,L)". Colours outside 1..5 add
+// nothing; when no colour is in 1..5 the result is -1: no colour set.
+int GetColorIndex(int c1, int c2, int c3, int c4, int c5, int L);
+int GetColorIndex(int a, int b, int L);
+int GetColorIndex(int a, int b, int c, int L);
+int GetColorIndex(int a, int b, int c, int d, int L);
+
+// The colour bit of one colour: 2^(c-1) for c in 1..5, else 0. A colour set
+// is the OR of its nodes' bits, and its index is that OR minus 1.
+constexpr uint32_t ColorBit(int32_t color) {
+    return (color >= 1 && color <= 5) ? (1u << (color - 1)) : 0u;
+}
+
+// M = 2^L - 1 for the highest colour L; -1 when it does not fit 62 bits.
+int64_t ColorSetCount(int32_t highestColor);
+
+// Sizes every node's counts to noOrbits * M zeros and returns M. Ends the run
+// with a one-line message, before allocating, when the counts cannot be held.
+int64_t SizeCountVectors(Network& network, int32_t noOrbits, int32_t highestColor);

@@ -1,0 +1,40 @@
+// The interface every counting engine implements, and the factory that alone
+// names the concrete engines. An engine adds to every node's counts, for each
+// induced occurrence of a graphlet of 2..sizeLimit nodes whose colour set is
+// p, the graphlet's overcount at each node's orbit o and position o * M + p
+// (for the two-node graphlet: each end once, from its own side). Stored counts
+// are thus the walk engine's counts, whichever engine ran, and the writer
+// divides them by the overcount. Occurrences without a colour in 1..5 are not
+// counted.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "network/Network.h"
+
+struct CountSettings {
+    int sizeLimit = 5;         // 2..5
+    int32_t highestColor = 0;  // L
+    int64_t colorSets = 0;     // M = 2^L - 1; counts are already sized to NO_ORBITS * M
+    int threads = 1;           // >= 1
+    bool showProgress = false; // a progress line on standard error while counting
+};
+
+class CountingEngine {
+public:
+    virtual ~CountingEngine() = default;
+    virtual std::string_view Name() const = 0;
+    virtual void Count(Network& network, const CountSettings& settings) = 0;
+};
+
+// The engine of that name, or nullptr when there is none.
+std::unique_ptr<CountingEngine> CreateEngine(std::string_view name);
+
+// Every engine's name, the reference first.
+std::vector<std::string_view> EngineNames();
+
+// The engine a run uses when none is named.
+std::string_view DefaultEngineName(const Network& network, const CountSettings& settings);

@@ -1,0 +1,30 @@
+// An output file that is either written whole or left as it was. A regular
+// file (or a path that does not exist yet) is written to a hidden temporary
+// file beside it, which replaces it only once every byte is written; a path
+// that is no regular file (a terminal, a pipe, /dev/stdout) is written
+// directly. Any failure to create, write or replace ends the run with
+// "Error: Cannot write PATH (REASON)" and status 1.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class OutputFile {
+public:
+    explicit OutputFile(std::string path);
+    ~OutputFile();  // removes an unfinished temporary file
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    void Write(std::string_view bytes);
+    // Writes what is left, then moves the finished file into place.
+    void Commit();
+
+private:
+    [[noreturn]] void Fail(int error);
+
+    std::string path_;       // as given, for messages
+    std::string finalPath_;  // the file that is replaced (a symbolic link is followed)
+    std::string tempPath_;   // empty when writing directly
+    int fd_ = -1;
+};
