@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "network/GwReader.h"
+#include "orbits/ColorSets.h"
+
+namespace {
+
+struct IndexCase {
+    int colors[5];
+    int expected;
+};
+
+constexpr IndexCase kIndexCases[] = {
+    {{1, 1, -1, -1, -1}, 0},  {{1, 2, -1, -1, -1}, 2}, {{2, 4, -1, -1, -1}, 9},  {{3, -1, -1, -1, -1}, 3},
+    {{1, 2, 3, 4, 5}, 30},    {{5, 5, 5, -1, -1}, 15}, {{3, 1, 3, -1, -1}, 4},   {{1, 3, -1, -1, -1}, 4},
+    {{2, 5, -1, -1, -1}, 17}, {{0, 2, -1, -1, -1}, 1}, {{6, 1, -1, -1, -1}, 0},  {{0, -3, 6, -1, -1}, -1},
+};
+
+TEST(GetColorIndex, ReadsTheColourSetAsFiveBitsMinusOne) {
+    for (const IndexCase& c : kIndexCases) {
+        const int* k = c.colors;
+        EXPECT_EQ(GetColorIndex(k[0], k[1], k[2], k[3], k[4], 6), c.expected);
+    }
+}
+
+TEST(GetColorIndex, ShorterFormsFillMissingPositionsWithMinusOne) {
+    EXPECT_EQ(GetColorIndex(2, 5, 5), GetColorIndex(2, 5, -1, -1, -1, 5));
+    EXPECT_EQ(GetColorIndex(2, 5, 5), 17);
+    EXPECT_EQ(GetColorIndex(1, 2, 3, 3), GetColorIndex(1, 2, 3, -1, -1, 3));
+    EXPECT_EQ(GetColorIndex(1, 2, 3, 4, 4), GetColorIndex(1, 2, 3, 4, -1, 4));
+}
+
+TEST(GetColorIndex, AColourAboveTheHighestEndsTheRun) {
+    EXPECT_EXIT(GetColorIndex(2, 7, 5), testing::ExitedWithCode(1), "^Wrong node color index \\(2,7,-1,-1,-1,5\\)\n$");
+}
+
+TEST(SizeCountVectors, GivesNoOrbitsTimesTwoToTheLMinusOneZeros) {
+    const std::pair<int32_t, int64_t> sets[] = {{0, 0}, {1, 1}, {2, 3}, {3, 7}, {5, 31}, {6, 63}};
+    for (const auto& [L, M] : sets) {
+        Network network = ParseNetwork("a b c 2 |{x}| |{y}| 0", "g");
+        EXPECT_EQ(SizeCountVectors(network, 15, L), M);
+        EXPECT_EQ(network.nodes[1].counts, std::vector<uint64_t>(15 * M, 0));
+    }
+}
+
+TEST(SizeCountVectors, RefusesCountsThatCannotBeHeld) {
+    Network network = ParseNetwork("a b c 2 |{x}| |{y}| 0", "g");
+    for (int32_t L : {40, 63, 2147483647}) {
+        EXPECT_EXIT(SizeCountVectors(network, 73, L), testing::ExitedWithCode(1),
+                    "^Error: Highest color [0-9]+ gives too many color sets to hold the counts of 2 nodes in memory\n$");
+    }
+}
+
+}  // namespace
