@@ -18,5 +18,6 @@ public:
     static constexpr std::string_view kName = "formulas";
     static constexpr int kLargestSize = 4;
     std::string_view Name() const override { return kName; }
+    int LargestSize() const override { return kLargestSize; }
     void Count(Network& network, const CountSettings& settings) override;
 };

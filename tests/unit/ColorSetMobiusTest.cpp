@@ -1,0 +1,39 @@
+// Inclusion-exclusion over colour sets: from counts by "colours within q"
+// back to counts by "exactly the colours p".
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "orbits/ColorSetMobius.h"
+
+namespace {
+
+bool Within(uint32_t inner, uint32_t outer) { return (inner & ~outer) == 0; }
+
+TEST(ExactColorSets, RecoversExactCountsFromCountsWithinEachSet) {
+    std::mt19937_64 random(11);
+    for (uint32_t present : {0x1Fu, 0x1u, 0x0u, 0x15u, 0x1Eu, 0x7u}) {
+        ColorSetValues exact{};
+        for (uint32_t p = 0; p < 32; ++p) exact[p] = Within(p, present) ? random() % 5000 : 0;
+        ColorSetValues within{};
+        for (uint32_t q = 0; q < 32; ++q) {
+            for (uint32_t p = 0; p < 32; ++p) within[q] += Within(p, q) && Within(q, present) ? exact[p] : 0;
+        }
+        ColorSetValues values = within;
+        ExactColorSets(values, present);
+        for (uint32_t p = 0; p < 32; ++p) {
+            EXPECT_EQ(values[p], Within(p, present) ? exact[p] : within[p]) << "set " << p << " of " << present;
+        }
+    }
+}
+
+TEST(ExactColorSets, OneColourLeavesItsCountAndRemovesTheUncolouredPart) {
+    ColorSetValues values{};
+    values[0] = 3;   // occurrences of uncoloured nodes only
+    values[4] = 10;  // within {3}: those 3 and 7 that hold colour 3
+    ExactColorSets(values, 4);
+    EXPECT_EQ(values[4], 7u);
+    EXPECT_EQ(values[0], 3u);
+}
+
+}  // namespace
