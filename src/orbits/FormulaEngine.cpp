@@ -1,8 +1,10 @@
 #include "orbits/FormulaEngine.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "orbits/Catalogue.h"
+#include "orbits/ColorGroupedNeighbors.h"
 #include "orbits/ColorSetMobius.h"
 #include "orbits/ColorSets.h"
 #include "orbits/FormulaGraph.h"
@@ -31,39 +33,80 @@ Palette ReadPalette(const Network& network) {
     return palette;
 }
 
-// Induced counts of every node of the part allowed by colour set q, kept at
-// counts[o * M + q - 1] (q > 0) or in `uncolored` (q = 0, by node and orbit).
+// Induced counts of every node in the part allowed by each colour set q,
+// left at counts[o * M + q - 1] (q > 0) or in Uncolored() (q = 0, by node
+// and orbit). The counts of colour sets whose indices share a block are
+// gathered per node first, so each node's vector is written a block at a
+// time rather than one scattered value per set and orbit.
 class WithinColorSets {
 public:
-    WithinColorSets(Network& network, const CountSettings& settings, FormulaWorkers& workers)
-        : network_(network), M_(settings.colorSets), sizeLimit_(settings.sizeLimit),
-          orbits_(OrbitCountForSizeLimit(settings.sizeLimit)), workers_(workers) {}
+    WithinColorSets(Network& network, const Palette& palette, const CountSettings& settings,
+                    FormulaWorkers& workers)
+        : network_(network), palette_(palette), M_(settings.colorSets), sizeLimit_(settings.sizeLimit),
+          orbits_(OrbitCountForSizeLimit(settings.sizeLimit)), block_(std::min<int64_t>(8, settings.colorSets)),
+          workers_(workers), grouped_(network, palette.bits, workers) {}
 
-    void Count(const Palette& palette, uint32_t q, std::vector<uint64_t>& uncolored) {
-        graph_.Build(network_, palette.bits, q, workers_);
+    void CountEverySet() {
+        if (palette_.uncolored) {
+            uncolored_.assign(network_.nodes.size() * orbits_, 0);
+            CountSet(0, uncolored_.data(), 1, 0);
+        }
+        gathered_.assign(network_.nodes.size() * block_ * orbits_, 0);
+        int64_t block = -1;
+        for (uint32_t q = 1; q < 32; ++q) {
+            if ((q & ~palette_.present) != 0) continue;
+            const int64_t index = q - 1;
+            if (index / block_ != block) {
+                if (block >= 0) WriteBlock(block);
+                block = index / block_;
+            }
+            CountSet(q, gathered_.data(), block_, index % block_);
+        }
+        if (block >= 0) WriteBlock(block);
+    }
+
+    const std::vector<uint64_t>& Uncolored() const { return uncolored_; }
+
+private:
+    // Counts the part of colour set q into out[(node * slots + slot) * orbits + o].
+    void CountSet(uint32_t q, uint64_t* out, int64_t slots, int64_t slot) {
+        graph_.Build(grouped_, q, workers_);
         counter_.Count(graph_, sizeLimit_, workers_, rows_);
         workers_.ForEach(graph_.Size(), [&](int, int64_t v) {
             OrbitRow& row = rows_[v];
             InducedFromNonInduced<15>(row);
-            const int32_t node = graph_.NodeIndex(static_cast<int32_t>(v));
-            if (q == 0) {
-                for (int o = 0; o < orbits_; ++o) uncolored[static_cast<size_t>(node) * orbits_ + o] = row[o];
-            } else {
-                uint64_t* counts = network_.nodes[node].counts.data() + (q - 1);
-                for (int o = 0; o < orbits_; ++o) counts[o * M_] = row[o];
-            }
+            const int64_t node = graph_.NodeIndex(static_cast<int32_t>(v));
+            uint64_t* at = out + (node * slots + slot) * orbits_;
+            for (int o = 0; o < orbits_; ++o) at[o] = row[o];
         }, 256);
     }
 
-private:
+    void WriteBlock(int64_t block) {
+        workers_.ForEach(network_.Size(), [&](int, int64_t node) {
+            uint64_t* counts = network_.nodes[node].counts.data();
+            uint64_t* gathered = gathered_.data() + node * block_ * orbits_;
+            for (int64_t slot = 0; slot < block_; ++slot) {
+                const int64_t index = block * block_ + slot;
+                if (index >= M_) break;
+                for (int o = 0; o < orbits_; ++o) counts[o * M_ + index] = gathered[slot * orbits_ + o];
+            }
+            std::fill(gathered, gathered + block_ * orbits_, 0);
+        }, 512);
+    }
+
     Network& network_;
+    const Palette& palette_;
     const int64_t M_;
     const int sizeLimit_;
     const int orbits_;
+    const int64_t block_;
     FormulaWorkers& workers_;
+    const ColorGroupedNeighbors grouped_;
     FormulaGraph graph_;
     NonInducedOrbits counter_;
     std::vector<OrbitRow> rows_;
+    std::vector<uint64_t> gathered_;
+    std::vector<uint64_t> uncolored_;
 };
 
 // Replaces every node's "colours within q" counts by "colours exactly p"
@@ -96,13 +139,8 @@ void FormulaEngine::Count(Network& network, const CountSettings& settings) {
     const int orbits = OrbitCountForSizeLimit(settings.sizeLimit);
     const Palette palette = ReadPalette(network);
     FormulaWorkers workers(settings.threads);
-    WithinColorSets within(network, settings, workers);
-    std::vector<uint64_t> uncolored;
-    if (palette.uncolored) uncolored.assign(network.nodes.size() * orbits, 0);
     // Every subset of the colours present; the empty one only when some node has no colour.
-    for (uint32_t q = palette.present;; q = (q - 1) & palette.present) {
-        if (q != 0 || palette.uncolored) within.Count(palette, q, uncolored);
-        if (q == 0) break;
-    }
-    SplitByExactColorSets(network, palette, settings.colorSets, orbits, uncolored, workers);
+    WithinColorSets within(network, palette, settings, workers);
+    within.CountEverySet();
+    SplitByExactColorSets(network, palette, settings.colorSets, orbits, within.Uncolored(), workers);
 }

@@ -2,24 +2,20 @@
 
 #include <algorithm>
 
-namespace {
-
-bool Allowed(uint8_t colorBit, uint32_t allowed) { return (colorBit & ~allowed) == 0; }
-
-}  // namespace
-
-void FormulaGraph::Build(const Network& network, std::span<const uint8_t> colorBits, uint32_t allowed,
-                         FormulaWorkers& workers) {
+void FormulaGraph::Build(const ColorGroupedNeighbors& network, uint32_t allowed, FormulaWorkers& workers) {
     const int32_t n = network.Size();
     degreeOf_.resize(n);
     numberOf_.resize(n);
+    constexpr int kClasses = ColorGroupedNeighbors::kClasses;
     workers.ForEach(n, [&](int, int64_t i) {
         int64_t degree = 0;
-        if (Allowed(colorBits[i], allowed)) {
-            for (int32_t j : network.nodes[i].neighbors) degree += Allowed(colorBits[j], allowed);
+        if (ClassAllowed(network.ClassOf(static_cast<int32_t>(i)), allowed)) {
+            for (int c = 0; c < kClasses; ++c) {
+                if (ClassAllowed(c, allowed)) degree += network.GroupSize(static_cast<int32_t>(i), c);
+            }
         }
         degreeOf_[i] = degree;
-    }, 1024);
+    }, 4096);
 
     // Counting sort by decreasing degree; within one degree, by node index.
     int64_t highest = 0;
@@ -46,8 +42,9 @@ void FormulaGraph::Build(const Network& network, std::span<const uint8_t> colorB
     workers.ForEach(size, [&](int, int64_t v) {
         int32_t* list = targets_.data() + offsets_[v];
         int64_t k = 0;
-        for (int32_t j : network.nodes[nodeIndex_[v]].neighbors) {
-            if (Allowed(colorBits[j], allowed)) list[k++] = numberOf_[j];
+        for (int c = 0; c < kClasses; ++c) {
+            if (!ClassAllowed(c, allowed)) continue;
+            for (int32_t j : network.Group(nodeIndex_[v], c)) list[k++] = numberOf_[j];
         }
         std::sort(list, list + k);
         earlierCount_[v] = std::lower_bound(list, list + k, static_cast<int32_t>(v)) - list;

@@ -4,22 +4,22 @@
 // 0..Size()-1 by decreasing degree within the part (ties by node index), with
 // offsets into one array of sorted neighbour lists. So hubs come first, and
 // the neighbours numbered below v (degree at least v's) are a prefix of v's list.
-// Relies on the network being simple and undirected (Network.h).
+// Relies on the network being simple and undirected (Network.h); a build
+// costs O(n) plus the part's own size and sorting.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <vector>
 
-#include "network/Network.h"
+#include "orbits/ColorGroupedNeighbors.h"
 #include "orbits/FormulaWorkers.h"
 
 class FormulaGraph {
 public:
-    // Rebuilds this graph as the part of `network` whose nodes have
-    // colorBits[i] within `allowed`; storage is kept for the next rebuild.
-    void Build(const Network& network, std::span<const uint8_t> colorBits, uint32_t allowed,
-               FormulaWorkers& workers);
+    // Rebuilds this graph as the part of the network whose nodes' colour
+    // bits lie within `allowed`; storage is kept for the next rebuild.
+    void Build(const ColorGroupedNeighbors& network, uint32_t allowed, FormulaWorkers& workers);
 
     int32_t Size() const { return static_cast<int32_t>(nodeIndex_.size()); }
     // Neighbour slots: each edge appears twice, once in each end's list.

@@ -127,6 +127,8 @@ void NonInducedOrbits::CountCliquesAndCycles(const FormulaGraph& graph, FormulaW
         const int64_t base = graph.First(v);
         for (size_t k = 0; k < earlier.size(); ++k) s.slotMark[earlier[k]] = static_cast<uint64_t>(base + k) + 1;
         for (size_t k = 0; k < earlier.size(); ++k) {
+            const uint64_t onVU = edgeTriangles_[base + k];
+            if (onVU == 0) continue;  // no triangle on this edge, so no clique either
             const int32_t u = earlier[k];
             const auto earlierOfU = graph.Earlier(u);
             const int64_t baseOfU = graph.First(u);
@@ -139,8 +141,6 @@ void NonInducedOrbits::CountCliquesAndCycles(const FormulaGraph& graph, FormulaW
                 s.commonSlots.push_back(baseOfU + static_cast<int64_t>(j));
                 s.commonSlots.push_back(static_cast<int64_t>(s.slotMark[w]) - 1);
             }
-            if (s.common.empty()) continue;
-            const uint64_t onVU = edgeTriangles_[base + k];
             uint64_t sidesOfU = 0;
             for (size_t c = 0; c < s.common.size(); ++c) {
                 sidesOfV += edgeTriangles_[s.commonSlots[2 * c]] - 1;
@@ -167,24 +167,29 @@ void NonInducedOrbits::CountCliquesAndCycles(const FormulaGraph& graph, FormulaW
         }
         for (int32_t u : earlier) s.slotMark[u] = 0;
 
-        const auto neighbors = graph.Neighbors(v);
-        const auto later = neighbors.subspan(static_cast<size_t>(graph.EarlierCount(v)));
+        // Far ends w > v of the paths v-u-w, u running over v's later
+        // neighbours; s.ends keeps them in order, s.endsOf where each u's end.
+        const auto later = graph.Neighbors(v).subspan(static_cast<size_t>(graph.EarlierCount(v)));
+        s.ends.clear();
+        s.endsOf.clear();
         for (int32_t u : later) {
             const auto ofU = graph.Neighbors(u);
             for (auto w = std::upper_bound(ofU.begin(), ofU.end(), v); w != ofU.end(); ++w) {
                 if (s.wedges[*w]++ == 0) s.touched.push_back(*w);
+                s.ends.push_back(*w);
             }
+            s.endsOf.push_back(static_cast<int64_t>(s.ends.size()));
         }
         for (int32_t w : s.touched) {
             const uint64_t pairs = PairsOf(s.wedges[w]);
             cyclesOfV += pairs;
             if (pairs > 0) AddShared(cycles_[w], pairs);
         }
-        for (int32_t u : later) {
-            const auto ofU = graph.Neighbors(u);
+        size_t at = 0;
+        for (size_t k = 0; k < later.size(); ++k) {
             uint64_t cyclesOfU = 0;
-            for (auto w = std::upper_bound(ofU.begin(), ofU.end(), v); w != ofU.end(); ++w) cyclesOfU += s.wedges[*w] - 1;
-            if (cyclesOfU > 0) AddShared(cycles_[u], cyclesOfU);
+            for (; at < static_cast<size_t>(s.endsOf[k]); ++at) cyclesOfU += s.wedges[s.ends[at]] - 1;
+            if (cyclesOfU > 0) AddShared(cycles_[later[k]], cyclesOfU);
         }
         for (int32_t w : s.touched) s.wedges[w] = 0;
         s.touched.clear();

@@ -45,6 +45,8 @@ private:
         std::vector<uint8_t> commonMark;
         std::vector<uint32_t> wedges;      // two-step paths from the pivot ending at a node
         std::vector<int32_t> touched;
+        std::vector<int32_t> ends;         // far ends of those paths, in order
+        std::vector<int64_t> endsOf;       // where each middle node's ends stop
         std::vector<int32_t> common;
         std::vector<int64_t> commonSlots;  // per entry of common: slots (u, w) and (v, w)
     };

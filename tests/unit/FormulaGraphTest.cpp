@@ -14,14 +14,15 @@ TEST(FormulaGraph, KeepsAllowedNodesWithANeighbourNumberedByDecreasingDegree) {
                                    "net.gw");
     const std::vector<uint8_t> bits = {1, 2, 1, 0, 2, 1};
     FormulaWorkers workers(2);
+    const ColorGroupedNeighbors grouped(network, bits, workers);
     FormulaGraph graph;
 
-    graph.Build(network, bits, 1, workers);  // colour 1 and the uncoloured d: c - d only
+    graph.Build(grouped, 1, workers);  // colour 1 and the uncoloured d: c - d only
     ASSERT_EQ(graph.Size(), 2);
     EXPECT_EQ(graph.NodeIndex(0), 2);
     EXPECT_EQ(graph.NodeIndex(1), 3);
 
-    graph.Build(network, bits, 3, workers);  // everything but the lone f
+    graph.Build(grouped, 3, workers);  // everything but the lone f
     ASSERT_EQ(graph.Size(), 5);
     // Degrees a 2, b 2, c 2, d 1, e 1: ties by node index.
     const std::vector<int32_t> order = {0, 1, 2, 3, 4};

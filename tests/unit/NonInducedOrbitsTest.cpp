@@ -15,7 +15,7 @@ std::vector<OrbitRow> FormulaCounts(const Network& network, int threads) {
     FormulaWorkers workers(threads);
     FormulaGraph graph;
     const std::vector<uint8_t> noBits(network.nodes.size(), 0);
-    graph.Build(network, noBits, 0, workers);
+    graph.Build(ColorGroupedNeighbors(network, noBits, workers), 0, workers);
     NonInducedOrbits counter;
     std::vector<OrbitRow> local;
     counter.Count(graph, 4, workers, local);
