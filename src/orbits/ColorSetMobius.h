@@ -10,14 +10,29 @@
 
 using ColorSetValues = std::array<uint64_t, 32>;
 
-// Inverts over the subsets of `present` (a mask of colour bits); the entries
-// outside those subsets are neither read nor written.
-constexpr void ExactColorSets(ColorSetValues& values, uint32_t present) {
-    for (uint32_t bit = 1; bit < 32; bit <<= 1) {
-        if ((present & bit) == 0) continue;
-        for (uint32_t q = present;; q = (q - 1) & present) {
-            if (q & bit) values[q] -= values[q ^ bit];
-            if (q == 0) break;
+// The inversion over the subsets of one mask of colour bits, as a fixed list
+// of subtractions worked out once; entries outside those subsets are
+// neither read nor written.
+class ExactColorSets {
+public:
+    explicit constexpr ExactColorSets(uint32_t present) {
+        for (uint32_t bit = 1; bit < 32; bit <<= 1) {
+            if ((present & bit) == 0) continue;
+            for (uint32_t q = 0; q < 32; ++q) {
+                if ((q & ~present) == 0 && (q & bit) != 0) steps_[count_++] = {static_cast<uint8_t>(q), static_cast<uint8_t>(q ^ bit)};
+            }
         }
     }
-}
+
+    constexpr void Apply(ColorSetValues& values) const {
+        for (int k = 0; k < count_; ++k) values[steps_[k].to] -= values[steps_[k].from];
+    }
+
+private:
+    struct Step {
+        uint8_t to;
+        uint8_t from;
+    };
+    std::array<Step, 80> steps_{};  // five bits, sixteen sets holding each
+    int count_ = 0;
+};

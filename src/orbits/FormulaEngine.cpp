@@ -1,6 +1,7 @@
 #include "orbits/FormulaEngine.h"
 
 #include <algorithm>
+#include <bit>
 #include <vector>
 
 #include "orbits/Catalogue.h"
@@ -33,9 +34,14 @@ Palette ReadPalette(const Network& network) {
     return palette;
 }
 
-// Induced counts of every node in the part allowed by each colour set q,
-// left at counts[o * M + q - 1] (q > 0) or in Uncolored() (q = 0, by node
-// and orbit). The counts of colour sets whose indices share a block are
+// An occurrence of at most sizeLimit nodes carries at most sizeLimit colours,
+// so larger colour sets need no count: their exact counts are 0.
+bool CanHold(uint32_t colorSet, int sizeLimit) { return std::popcount(colorSet) <= sizeLimit; }
+
+// Induced counts of every node in the part allowed by each colour set q
+// (the empty set only when some node has no colour in 1..5), left at
+// counts[o * M + q - 1] (q > 0) or in Uncolored() (q = 0, by node and
+// orbit). The counts of colour sets whose indices share a block are
 // gathered per node first, so each node's vector is written a block at a
 // time rather than one scattered value per set and orbit.
 class WithinColorSets {
@@ -54,7 +60,7 @@ public:
         gathered_.assign(network_.nodes.size() * block_ * orbits_, 0);
         int64_t block = -1;
         for (uint32_t q = 1; q < 32; ++q) {
-            if ((q & ~palette_.present) != 0) continue;
+            if ((q & ~palette_.present) != 0 || !CanHold(q, sizeLimit_)) continue;
             const int64_t index = q - 1;
             if (index / block_ != block) {
                 if (block >= 0) WriteBlock(block);
@@ -111,18 +117,20 @@ private:
 
 // Replaces every node's "colours within q" counts by "colours exactly p"
 // counts, times the overcount of each orbit's graphlet.
-void SplitByExactColorSets(Network& network, const Palette& palette, int64_t M, int orbits,
+void SplitByExactColorSets(Network& network, const Palette& palette, int64_t M, int sizeLimit,
                            const std::vector<uint64_t>& uncolored, FormulaWorkers& workers) {
+    const int orbits = OrbitCountForSizeLimit(sizeLimit);
+    const ExactColorSets inversion(palette.present);
     workers.ForEach(network.Size(), [&](int, int64_t i) {
         uint64_t* counts = network.nodes[i].counts.data();
         for (int o = 0; o < orbits; ++o) {
             ColorSetValues values{};
             values[0] = uncolored.empty() ? 0 : uncolored[static_cast<size_t>(i) * orbits + o];
             for (uint32_t q = palette.present; q != 0; q = (q - 1) & palette.present) values[q] = counts[o * M + q - 1];
-            ExactColorSets(values, palette.present);
+            inversion.Apply(values);
             const uint64_t times = static_cast<uint64_t>(overcount[ntype2gtype[o]]);
             for (uint32_t p = palette.present; p != 0; p = (p - 1) & palette.present) {
-                counts[o * M + p - 1] = values[p] * times;
+                if (CanHold(p, sizeLimit)) counts[o * M + p - 1] = values[p] * times;
             }
         }
     }, 256);
@@ -136,11 +144,9 @@ void FormulaEngine::Count(Network& network, const CountSettings& settings) {
         return;
     }
     if (settings.colorSets <= 0 || network.nodes.empty()) return;
-    const int orbits = OrbitCountForSizeLimit(settings.sizeLimit);
     const Palette palette = ReadPalette(network);
     FormulaWorkers workers(settings.threads);
-    // Every subset of the colours present; the empty one only when some node has no colour.
     WithinColorSets within(network, palette, settings, workers);
     within.CountEverySet();
-    SplitByExactColorSets(network, palette, settings.colorSets, orbits, within.Uncolored(), workers);
+    SplitByExactColorSets(network, palette, settings.colorSets, settings.sizeLimit, within.Uncolored(), workers);
 }

@@ -41,8 +41,10 @@ uint64_t TriplesOf(uint64_t x) {
 void NonInducedOrbits::Count(const FormulaGraph& graph, int sizeLimit, FormulaWorkers& workers,
                              std::vector<OrbitRow>& rows) {
     const int32_t n = graph.Size();
-    degreeSum_.assign(n, 0);
-    triangles_.assign(n, 0);
+    sums_.resize(n);
+    workers.ForEach(n, [&](int, int64_t v) {
+        sums_[v] = {static_cast<uint64_t>(graph.Degree(static_cast<int32_t>(v))), 0, 0};
+    }, 4096);
     edgeTriangles_.assign(graph.Slots(), 0);
     if (static_cast<int>(scratch_.size()) < workers.Count()) scratch_.resize(workers.Count());
     if (sizeLimit > 2) CountTrianglesPerEdge(graph, workers);
@@ -91,7 +93,7 @@ void NonInducedOrbits::SumNeighbourhoods(const FormulaGraph& graph, FormulaWorke
         uint64_t onEdges = 0;
         for (size_t k = 0; k < neighbors.size(); ++k) {
             const int32_t d = neighbors[k];
-            degrees += static_cast<uint64_t>(graph.Degree(d));
+            degrees += sums_[d].degree;
             if (static_cast<int64_t>(k) >= graph.EarlierCount(v)) {
                 const auto earlierOfD = graph.Earlier(d);
                 const int64_t at = std::lower_bound(earlierOfD.begin(), earlierOfD.end(), v) - earlierOfD.begin();
@@ -99,8 +101,8 @@ void NonInducedOrbits::SumNeighbourhoods(const FormulaGraph& graph, FormulaWorke
             }
             onEdges += edgeTriangles_[base + k];
         }
-        degreeSum_[v] = degrees;
-        triangles_[v] = onEdges / 2;
+        sums_[v].degreeSum = degrees;
+        sums_[v].triangles = onEdges / 2;
     }, 64);
 }
 
@@ -207,8 +209,8 @@ void NonInducedOrbits::FillRows(const FormulaGraph& graph, int sizeLimit, Formul
     workers.ForEach(graph.Size(), [&](int, int64_t vi) {
         const int32_t v = static_cast<int32_t>(vi);
         const uint64_t d = static_cast<uint64_t>(graph.Degree(v));
-        const uint64_t S = degreeSum_[v];
-        const uint64_t t = triangles_[v];
+        const uint64_t S = sums_[v].degreeSum;
+        const uint64_t t = sums_[v].triangles;
         OrbitRow& row = rows[v];
         row.fill(0);
         row[0] = d;
@@ -223,11 +225,12 @@ void NonInducedOrbits::FillRows(const FormulaGraph& graph, int sizeLimit, Formul
         const int64_t base = graph.First(v);
         for (size_t k = 0; k < neighbors.size(); ++k) {
             const int32_t u = neighbors[k];
-            const uint64_t du = static_cast<uint64_t>(graph.Degree(u));
+            const NodeSums& of = sums_[u];
+            const uint64_t du = of.degree;
             const uint64_t tvu = edgeTriangles_[base + k];
-            sumS += degreeSum_[u];
+            sumS += of.degreeSum;
             leafPairs += PairsOf(du - 1);
-            sumT += triangles_[u];
+            sumT += of.triangles;
             pendantSides += tvu * (du - 2);
             chordPairs += PairsOf(tvu);
         }

@@ -33,9 +33,13 @@ private:
 
     // Per neighbour slot: triangles on that edge.
     std::vector<uint32_t> edgeTriangles_;
-    // Per node.
-    std::vector<uint64_t> degreeSum_;      // sum of the neighbours' degrees
-    std::vector<uint64_t> triangles_;      // triangles holding the node
+    // Per node: what its neighbours read of it, side by side.
+    struct NodeSums {
+        uint64_t degree;
+        uint64_t degreeSum;  // sum of the neighbours' degrees
+        uint64_t triangles;  // triangles holding the node
+    };
+    std::vector<NodeSums> sums_;
     std::vector<uint64_t> cycles_;         // four-cycles holding the node
     std::vector<uint64_t> cliques_;        // four-cliques holding the node
     std::vector<uint64_t> diamondSides_;   // sum over its triangles of (triangles on the opposite edge - 1)

@@ -20,7 +20,7 @@ TEST(ExactColorSets, RecoversExactCountsFromCountsWithinEachSet) {
             for (uint32_t p = 0; p < 32; ++p) within[q] += Within(p, q) && Within(q, present) ? exact[p] : 0;
         }
         ColorSetValues values = within;
-        ExactColorSets(values, present);
+        ExactColorSets(present).Apply(values);
         for (uint32_t p = 0; p < 32; ++p) {
             EXPECT_EQ(values[p], Within(p, present) ? exact[p] : within[p]) << "set " << p << " of " << present;
         }
@@ -31,7 +31,7 @@ TEST(ExactColorSets, OneColourLeavesItsCountAndRemovesTheUncolouredPart) {
     ColorSetValues values{};
     values[0] = 3;   // occurrences of uncoloured nodes only
     values[4] = 10;  // within {3}: those 3 and 7 that hold colour 3
-    ExactColorSets(values, 4);
+    ExactColorSets(4).Apply(values);
     EXPECT_EQ(values[4], 7u);
     EXPECT_EQ(values[0], 3u);
 }
