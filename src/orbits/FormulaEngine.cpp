@@ -55,9 +55,10 @@ public:
     void CountEverySet() {
         if (palette_.uncolored) {
             uncolored_.assign(network_.nodes.size() * orbits_, 0);
-            CountSet(0, uncolored_.data(), 1, 0);
+            CountSet(0, 0);
         }
-        gathered_.assign(network_.nodes.size() * block_ * orbits_, 0);
+        gathered_.resize(network_.nodes.size() * block_ * orbits_);
+        inBlock_.assign(network_.nodes.size(), 0);
         int64_t block = -1;
         for (uint32_t q = 1; q < 32; ++q) {
             if ((q & ~palette_.present) != 0 || !CanHold(q, sizeLimit_)) continue;
@@ -66,7 +67,7 @@ public:
                 if (block >= 0) WriteBlock(block);
                 block = index / block_;
             }
-            CountSet(q, gathered_.data(), block_, index % block_);
+            CountSet(q, index % block_);
         }
         if (block >= 0) WriteBlock(block);
     }
@@ -74,29 +75,37 @@ public:
     const std::vector<uint64_t>& Uncolored() const { return uncolored_; }
 
 private:
-    // Counts the part of colour set q into out[(node * slots + slot) * orbits + o].
-    void CountSet(uint32_t q, uint64_t* out, int64_t slots, int64_t slot) {
+    // Counts the part of colour set q into Uncolored() (q = 0) or into
+    // gathered_[(node * block_ + slot) * orbits_ + o], marking the node's slot.
+    void CountSet(uint32_t q, int64_t slot) {
         graph_.Build(grouped_, q, workers_);
         counter_.Count(graph_, sizeLimit_, workers_, rows_);
         workers_.ForEach(graph_.Size(), [&](int, int64_t v) {
             OrbitRow& row = rows_[v];
             InducedFromNonInduced<15>(row);
             const int64_t node = graph_.NodeIndex(static_cast<int32_t>(v));
-            uint64_t* at = out + (node * slots + slot) * orbits_;
+            uint64_t* at = uncolored_.data() + node * orbits_;
+            if (q != 0) {
+                at = gathered_.data() + (node * block_ + slot) * orbits_;
+                inBlock_[node] |= static_cast<uint8_t>(1u << slot);
+            }
             for (int o = 0; o < orbits_; ++o) at[o] = row[o];
         }, 256);
     }
 
+    // Moves the block's gathered counts into the nodes' vectors; a node
+    // outside a set's part keeps its 0 there.
     void WriteBlock(int64_t block) {
         workers_.ForEach(network_.Size(), [&](int, int64_t node) {
-            uint64_t* counts = network_.nodes[node].counts.data();
-            uint64_t* gathered = gathered_.data() + node * block_ * orbits_;
+            const uint32_t marked = inBlock_[node];
+            if (marked == 0) return;
+            inBlock_[node] = 0;
+            uint64_t* counts = network_.nodes[node].counts.data() + block * block_;
+            const uint64_t* gathered = gathered_.data() + node * block_ * orbits_;
             for (int64_t slot = 0; slot < block_; ++slot) {
-                const int64_t index = block * block_ + slot;
-                if (index >= M_) break;
-                for (int o = 0; o < orbits_; ++o) counts[o * M_ + index] = gathered[slot * orbits_ + o];
+                if (((marked >> slot) & 1) == 0) continue;
+                for (int o = 0; o < orbits_; ++o) counts[o * M_ + slot] = gathered[slot * orbits_ + o];
             }
-            std::fill(gathered, gathered + block_ * orbits_, 0);
         }, 512);
     }
 
@@ -112,6 +121,7 @@ private:
     NonInducedOrbits counter_;
     std::vector<OrbitRow> rows_;
     std::vector<uint64_t> gathered_;
+    std::vector<uint8_t> inBlock_;  // per node: the slots of the current block it has counts in
     std::vector<uint64_t> uncolored_;
 };
 
@@ -121,19 +131,33 @@ void SplitByExactColorSets(Network& network, const Palette& palette, int64_t M, 
                            const std::vector<uint64_t>& uncolored, FormulaWorkers& workers) {
     const int orbits = OrbitCountForSizeLimit(sizeLimit);
     const ExactColorSets inversion(palette.present);
+    std::vector<uint32_t> present, held;  // non-empty subsets of the colours present; those a graphlet can hold
+    for (uint32_t q = 1; q < 32; ++q) {
+        if ((q & ~palette.present) != 0) continue;
+        present.push_back(q);
+        if (CanHold(q, sizeLimit)) held.push_back(q);
+    }
     workers.ForEach(network.Size(), [&](int, int64_t i) {
         uint64_t* counts = network.nodes[i].counts.data();
         for (int o = 0; o < orbits; ++o) {
+            uint64_t* ofOrbit = counts + o * M;  // ofOrbit[q - 1]: colour set q of orbit o
             ColorSetValues values{};
             values[0] = uncolored.empty() ? 0 : uncolored[static_cast<size_t>(i) * orbits + o];
-            for (uint32_t q = palette.present; q != 0; q = (q - 1) & palette.present) values[q] = counts[o * M + q - 1];
+            for (uint32_t q : present) values[q] = ofOrbit[q - 1];
             inversion.Apply(values);
             const uint64_t times = static_cast<uint64_t>(overcount[ntype2gtype[o]]);
-            for (uint32_t p = palette.present; p != 0; p = (p - 1) & palette.present) {
-                if (CanHold(p, sizeLimit)) counts[o * M + p - 1] = values[p] * times;
-            }
+            for (uint32_t p : held) ofOrbit[p - 1] = values[p] * times;
         }
     }, 256);
+}
+
+// Waking a worker costs about as much as counting a few ten thousand
+// neighbour slots, so small networks are counted by fewer workers.
+int WorkersFor(const Network& network, int threads) {
+    constexpr int64_t kSlotsPerWorker = 1 << 15;
+    int64_t slots = 0;
+    for (const Node& node : network.nodes) slots += static_cast<int64_t>(node.neighbors.size());
+    return static_cast<int>(std::clamp<int64_t>(slots / kSlotsPerWorker, 1, std::max(threads, 1)));
 }
 
 }  // namespace
@@ -145,7 +169,7 @@ void FormulaEngine::Count(Network& network, const CountSettings& settings) {
     }
     if (settings.colorSets <= 0 || network.nodes.empty()) return;
     const Palette palette = ReadPalette(network);
-    FormulaWorkers workers(settings.threads);
+    FormulaWorkers workers(WorkersFor(network, settings.threads));
     WithinColorSets within(network, palette, settings, workers);
     within.CountEverySet();
     SplitByExactColorSets(network, palette, settings.colorSets, settings.sizeLimit, within.Uncolored(), workers);

@@ -26,6 +26,10 @@ public:
     // increasing order, so work placed at low indices starts first.
     template <typename Body>
     void ForEach(int64_t count, Body&& body, int64_t block = 32) {
+        if (count <= block) {  // not worth waking anyone
+            for (int64_t i = 0; i < count; ++i) body(0, i);
+            return;
+        }
         std::atomic<int64_t> next{0};
         RunOnEveryWorker([&](int worker) {
             for (;;) {
