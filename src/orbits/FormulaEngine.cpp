@@ -80,17 +80,19 @@ private:
     void CountSet(uint32_t q, int64_t slot) {
         graph_.Build(grouped_, q, workers_);
         counter_.Count(graph_, sizeLimit_, workers_, rows_);
-        workers_.ForEach(graph_.Size(), [&](int, int64_t v) {
+        // In node order, so the writes run through memory.
+        workers_.ForEach(network_.Size(), [&](int, int64_t node) {
+            const int32_t v = graph_.NumberOf(static_cast<int32_t>(node));
+            if (v < 0) return;
             OrbitRow& row = rows_[v];
             InducedFromNonInduced<15>(row);
-            const int64_t node = graph_.NodeIndex(static_cast<int32_t>(v));
             uint64_t* at = uncolored_.data() + node * orbits_;
             if (q != 0) {
                 at = gathered_.data() + (node * block_ + slot) * orbits_;
                 inBlock_[node] |= static_cast<uint8_t>(1u << slot);
             }
             for (int o = 0; o < orbits_; ++o) at[o] = row[o];
-        }, 256);
+        }, 512);
     }
 
     // Moves the block's gathered counts into the nodes' vectors; a node

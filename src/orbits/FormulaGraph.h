@@ -1,11 +1,10 @@
 // The part of a network that one colour set allows, as a compact sorted graph
 // for the formulas engine: the nodes whose colour bit lies in the set (nodes
-// without a colour in 1..5 always do) and that keep a neighbour there, numbered
-// 0..Size()-1 by decreasing degree within the part (ties by node index), with
-// offsets into one array of sorted neighbour lists. So hubs come first, and
-// the neighbours numbered below v (degree at least v's) are a prefix of v's list.
-// Relies on the network being simple and undirected (Network.h); a build
-// costs O(n) plus the part's own size and sorting.
+// without a colour in 1..5 always do) and that keep a neighbour there,
+// numbered 0..Size()-1 in the order of their rank (decreasing degree in the
+// whole network), with offsets into one array of sorted neighbour lists. So
+// hubs come first, and the neighbours numbered below v are a prefix of v's
+// list. A build costs O(n) plus the part's size, with no sorting.
 #pragma once
 
 #include <cstdint>
@@ -37,13 +36,17 @@ public:
     int64_t EarlierCount(int32_t v) const { return earlierCount_[v]; }
     // The network's node index of node v.
     int32_t NodeIndex(int32_t v) const { return nodeIndex_[v]; }
+    // The number of the network's node `index` here, or -1 when the part lacks it.
+    int32_t NumberOf(int32_t index) const { return numberOfNode_[index]; }
 
 private:
     std::vector<int32_t> nodeIndex_;
+    std::vector<int32_t> rankOf_;
     std::vector<int64_t> offsets_;
     std::vector<int64_t> earlierCount_;
     std::vector<int32_t> targets_;
-    // Indexed by network node, kept between rebuilds.
-    std::vector<int64_t> degreeOf_;
-    std::vector<int32_t> numberOf_;
+    // Indexed by rank or by network node, kept between rebuilds.
+    std::vector<int64_t> degreeOfRank_;
+    std::vector<int32_t> numberOfRank_;
+    std::vector<int32_t> numberOfNode_;
 };

@@ -8,6 +8,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <utility>
 
 #include "orbits/Catalogue.h"
 
@@ -164,12 +165,26 @@ constexpr auto UpperOrbitTerms() {
     return terms;
 }
 
+namespace subgraph_orbit_matrix {
+
+template <int orbitCount>
+inline constexpr auto kUpperTerms = UpperOrbitTerms<orbitCount>();
+
+// One statement per term, so every index and factor is a constant.
+template <int orbitCount, size_t... k>
+constexpr void Substitute(std::array<uint64_t, orbitCount>& counts, std::index_sequence<k...>) {
+    constexpr const auto& terms = kUpperTerms<orbitCount>;
+    ((counts[terms[k].row] -= uint64_t{terms[k].value} * counts[terms[k].column]), ...);
+}
+
+}  // namespace subgraph_orbit_matrix
+
 // Turns one node's non-induced counts (copies of each graphlet, not
 // necessarily induced, holding the node at each orbit) into induced counts,
 // in place: the matrix is unitriangular, so back substitution needs no
 // division, and wrap-around arithmetic is exact whenever the results fit.
 template <int orbitCount>
 constexpr void InducedFromNonInduced(std::array<uint64_t, orbitCount>& counts) {
-    constexpr auto terms = UpperOrbitTerms<orbitCount>();
-    for (const OrbitMatrixTerm& term : terms) counts[term.row] -= uint64_t{term.value} * counts[term.column];
+    subgraph_orbit_matrix::Substitute<orbitCount>(
+        counts, std::make_index_sequence<subgraph_orbit_matrix::kUpperTerms<orbitCount>.size()>());
 }
