@@ -82,28 +82,42 @@ void NonInducedOrbits::CountTrianglesPerEdge(const FormulaGraph& graph, FormulaW
     }, 16);
 }
 
-// Copies each edge's triangle count to its slot at the earlier end, then sums
-// per node the neighbours' degrees and the triangles.
+// Per node: the neighbours' degrees summed, and over the node's edges the
+// triangles on each edge t, t * (degree of the far end - 2) and t(t-1)/2.
+// Each edge is read at its later end only, where its triangles were
+// counted, and adds to both ends.
 void NonInducedOrbits::SumNeighbourhoods(const FormulaGraph& graph, FormulaWorkers& workers) {
-    workers.ForEach(graph.Size(), [&](int, int64_t vi) {
+    const int32_t n = graph.Size();
+    pendantSides_.assign(n, 0);
+    chordPairs_.assign(n, 0);
+    workers.ForEach(n, [&](int, int64_t vi) {
         const int32_t v = static_cast<int32_t>(vi);
         const auto neighbors = graph.Neighbors(v);
         const int64_t base = graph.First(v);
-        uint64_t degrees = 0;
-        uint64_t onEdges = 0;
-        for (size_t k = 0; k < neighbors.size(); ++k) {
+        const uint64_t dv = sums_[v].degree;
+        uint64_t degrees = 0, triangles = 0, pendants = 0, chords = 0;
+        for (int32_t d : neighbors) degrees += sums_[d].degree;
+        for (size_t k = 0; k < static_cast<size_t>(graph.EarlierCount(v)); ++k) {
+            const uint64_t t = edgeTriangles_[base + k];
+            if (t == 0) continue;
             const int32_t d = neighbors[k];
-            degrees += sums_[d].degree;
-            if (static_cast<int64_t>(k) >= graph.EarlierCount(v)) {
-                const auto earlierOfD = graph.Earlier(d);
-                const int64_t at = std::lower_bound(earlierOfD.begin(), earlierOfD.end(), v) - earlierOfD.begin();
-                edgeTriangles_[base + k] = edgeTriangles_[graph.First(d) + at];
-            }
-            onEdges += edgeTriangles_[base + k];
+            const uint64_t pairs = PairsOf(t);
+            triangles += t;
+            pendants += t * (sums_[d].degree - 2);
+            chords += pairs;
+            AddShared(sums_[d].triangles, t);
+            AddShared(pendantSides_[d], t * (dv - 2));
+            AddShared(chordPairs_[d], pairs);
         }
         sums_[v].degreeSum = degrees;
-        sums_[v].triangles = onEdges / 2;
+        if (triangles > 0) {
+            AddShared(sums_[v].triangles, triangles);
+            AddShared(pendantSides_[v], pendants);
+            AddShared(chordPairs_[v], chords);
+        }
     }, 64);
+    // Every triangle was added once from each of its edges at each end: twice per node.
+    workers.ForEach(n, [&](int, int64_t v) { sums_[v].triangles /= 2; }, 4096);
 }
 
 // From v as the highest-numbered node: every triangle w < u < v again (now
@@ -220,19 +234,12 @@ void NonInducedOrbits::FillRows(const FormulaGraph& graph, int sizeLimit, Formul
         row[3] = t;            // triangle
         if (sizeLimit < 4) return;
 
-        uint64_t sumS = 0, leafPairs = 0, sumT = 0, pendantSides = 0, chordPairs = 0;
-        const auto neighbors = graph.Neighbors(v);
-        const int64_t base = graph.First(v);
-        for (size_t k = 0; k < neighbors.size(); ++k) {
-            const int32_t u = neighbors[k];
+        uint64_t sumS = 0, leafPairs = 0, sumT = 0;
+        for (int32_t u : graph.Neighbors(v)) {
             const NodeSums& of = sums_[u];
-            const uint64_t du = of.degree;
-            const uint64_t tvu = edgeTriangles_[base + k];
             sumS += of.degreeSum;
-            leafPairs += PairsOf(du - 1);
+            leafPairs += PairsOf(of.degree - 1);
             sumT += of.triangles;
-            pendantSides += tvu * (du - 2);
-            chordPairs += PairsOf(tvu);
         }
         // Paths v-a-b-c: v's neighbour a, a's neighbour b, b's neighbour c,
         // all distinct; the last term removes c = v (b joined to v).
@@ -242,10 +249,10 @@ void NonInducedOrbits::FillRows(const FormulaGraph& graph, int sizeLimit, Formul
         row[7] = TriplesOf(d);                      // centre of a claw
         row[8] = cycles_[v];
         row[9] = sumT - 2 * t;                      // pendant on a neighbour's triangle avoiding v
-        row[10] = pendantSides;                     // pendant on another node of v's triangle
+        row[10] = pendantSides_[v];                 // pendant on another node of v's triangle
         row[11] = t * (d - 2);                      // pendant on v itself
         row[12] = diamondSides_[v];                 // v off the chord
-        row[13] = chordPairs;                       // v at an end of the chord
+        row[13] = chordPairs_[v];                   // v at an end of the chord
         row[14] = cliques_[v];
     }, 256);
 }

@@ -31,7 +31,8 @@ private:
     void CountCliquesAndCycles(const FormulaGraph& graph, FormulaWorkers& workers);
     void FillRows(const FormulaGraph& graph, int sizeLimit, FormulaWorkers& workers, std::vector<OrbitRow>& rows);
 
-    // Per neighbour slot: triangles on that edge.
+    // Per neighbour slot from the later to the earlier end of an edge:
+    // triangles on that edge (0 in the other slot).
     std::vector<uint32_t> edgeTriangles_;
     // Per node: what its neighbours read of it, side by side.
     struct NodeSums {
@@ -40,6 +41,8 @@ private:
         uint64_t triangles;  // triangles holding the node
     };
     std::vector<NodeSums> sums_;
+    std::vector<uint64_t> pendantSides_;   // sum over edges of t * (far degree - 2)
+    std::vector<uint64_t> chordPairs_;     // sum over edges of t(t-1)/2
     std::vector<uint64_t> cycles_;         // four-cycles holding the node
     std::vector<uint64_t> cliques_;        // four-cliques holding the node
     std::vector<uint64_t> diamondSides_;   // sum over its triangles of (triangles on the opposite edge - 1)
