@@ -22,8 +22,9 @@ public:
     int Count() const { return workers_; }
 
     // Calls body(worker, i) for every i in [0, count); worker is 0..Count()-1
-    // and names per-worker scratch. Blocks of `block` indices are taken in
-    // increasing order, so work placed at low indices starts first.
+    // and names per-worker scratch. Indices are taken in increasing order, one
+    // at a time at first and in blocks growing to `block` later, so heavy work
+    // placed at low indices (hubs first) spreads over all workers.
     template <typename Body>
     void ForEach(int64_t count, Body&& body, int64_t block = 32) {
         if (count <= block) {  // not worth waking anyone
@@ -32,11 +33,14 @@ public:
         }
         std::atomic<int64_t> next{0};
         RunOnEveryWorker([&](int worker) {
+            int64_t begin = next.load(std::memory_order_relaxed);
             for (;;) {
-                const int64_t begin = next.fetch_add(block, std::memory_order_relaxed);
                 if (begin >= count) return;
-                const int64_t end = begin + block < count ? begin + block : count;
+                const int64_t size = begin / 64 < 1 ? 1 : begin / 64 < block ? begin / 64 : block;
+                if (!next.compare_exchange_weak(begin, begin + size, std::memory_order_relaxed)) continue;
+                const int64_t end = begin + size < count ? begin + size : count;
                 for (int64_t i = begin; i < end; ++i) body(worker, i);
+                begin = next.load(std::memory_order_relaxed);
             }
         });
     }
