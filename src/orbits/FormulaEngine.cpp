@@ -41,15 +41,18 @@ bool CanHold(uint32_t colorSet, int sizeLimit) { return std::popcount(colorSet) 
 // Induced counts of every node in the part allowed by each colour set q
 // (the empty set only when some node has no colour in 1..5), left at
 // counts[o * M + q - 1] (q > 0) or in Uncolored() (q = 0, by node and
-// orbit). The counts of colour sets whose indices share a block are
-// gathered per node first, so each node's vector is written a block at a
-// time rather than one scattered value per set and orbit.
+// orbit). With more than eight colour sets, the counts of the sets whose
+// indices share a block of eight are gathered per node first, so each
+// node's vector is written a block at a time rather than one scattered
+// value per set and orbit; with up to eight, one orbit's sets share a cache
+// line anyway and the counts go straight in.
 class WithinColorSets {
 public:
     WithinColorSets(Network& network, const Palette& palette, const CountSettings& settings,
                     FormulaWorkers& workers)
         : network_(network), palette_(palette), M_(settings.colorSets), sizeLimit_(settings.sizeLimit),
-          orbits_(OrbitCountForSizeLimit(settings.sizeLimit)), block_(std::min<int64_t>(8, settings.colorSets)),
+          orbits_(OrbitCountForSizeLimit(settings.sizeLimit)), block_(std::min<int64_t>(kBlock, settings.colorSets)),
+          gather_(settings.colorSets > kBlock),
           workers_(workers), grouped_(network, palette.bits, workers) {}
 
     void CountEverySet() {
@@ -57,26 +60,29 @@ public:
             uncolored_.assign(network_.nodes.size() * orbits_, 0);
             CountSet(0, 0);
         }
-        gathered_.resize(network_.nodes.size() * block_ * orbits_);
-        inBlock_.assign(network_.nodes.size(), 0);
+        if (gather_) {
+            gathered_.resize(network_.nodes.size() * block_ * orbits_);
+            inBlock_.assign(network_.nodes.size(), 0);
+        }
         int64_t block = -1;
         for (uint32_t q = 1; q < 32; ++q) {
             if ((q & ~palette_.present) != 0 || !CanHold(q, sizeLimit_)) continue;
             const int64_t index = q - 1;
-            if (index / block_ != block) {
+            if (gather_ && index / block_ != block) {
                 if (block >= 0) WriteBlock(block);
                 block = index / block_;
             }
             CountSet(q, index % block_);
         }
-        if (block >= 0) WriteBlock(block);
+        if (gather_ && block >= 0) WriteBlock(block);
     }
 
     const std::vector<uint64_t>& Uncolored() const { return uncolored_; }
 
 private:
-    // Counts the part of colour set q into Uncolored() (q = 0) or into
-    // gathered_[(node * block_ + slot) * orbits_ + o], marking the node's slot.
+    // Counts the part of colour set q into Uncolored() (q = 0), the node's
+    // counts, or gathered_[(node * block_ + slot) * orbits_ + o], marking
+    // the node's slot.
     void CountSet(uint32_t q, int64_t slot) {
         graph_.Build(grouped_, q, workers_);
         counter_.Count(graph_, sizeLimit_, workers_, rows_);
@@ -86,12 +92,15 @@ private:
             if (v < 0) return;
             OrbitRow& row = rows_[v];
             InducedFromNonInduced<15>(row);
-            uint64_t* at = uncolored_.data() + node * orbits_;
-            if (q != 0) {
-                at = gathered_.data() + (node * block_ + slot) * orbits_;
+            if (q == 0) {
+                std::copy(row.begin(), row.begin() + orbits_, uncolored_.data() + node * orbits_);
+            } else if (!gather_) {
+                uint64_t* counts = network_.nodes[node].counts.data() + (q - 1);
+                for (int o = 0; o < orbits_; ++o) counts[o * M_] = row[o];
+            } else {
+                std::copy(row.begin(), row.begin() + orbits_, gathered_.data() + (node * block_ + slot) * orbits_);
                 inBlock_[node] |= static_cast<uint8_t>(1u << slot);
             }
-            for (int o = 0; o < orbits_; ++o) at[o] = row[o];
         }, 512);
     }
 
@@ -116,7 +125,9 @@ private:
     const int64_t M_;
     const int sizeLimit_;
     const int orbits_;
+    static constexpr int64_t kBlock = 8;
     const int64_t block_;
+    const bool gather_;
     FormulaWorkers& workers_;
     const ColorGroupedNeighbors grouped_;
     FormulaGraph graph_;
