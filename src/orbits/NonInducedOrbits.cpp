@@ -42,10 +42,18 @@ void NonInducedOrbits::Count(const FormulaGraph& graph, int sizeLimit, FormulaWo
                              std::vector<OrbitRow>& rows) {
     const int32_t n = graph.Size();
     sums_.resize(n);
+    pendantSides_.resize(n);
+    chordPairs_.resize(n);
+    cycles_.resize(n);
+    cliques_.resize(n);
+    diamondSides_.resize(n);
+    edgeTriangles_.resize(graph.Slots());
     workers.ForEach(n, [&](int, int64_t v) {
-        sums_[v] = {static_cast<uint64_t>(graph.Degree(static_cast<int32_t>(v))), 0, 0};
-    }, 4096);
-    edgeTriangles_.assign(graph.Slots(), 0);
+        const int32_t node = static_cast<int32_t>(v);
+        sums_[v] = {static_cast<uint64_t>(graph.Degree(node)), 0, 0};
+        pendantSides_[v] = chordPairs_[v] = cycles_[v] = cliques_[v] = diamondSides_[v] = 0;
+        std::fill_n(edgeTriangles_.begin() + graph.First(node), graph.Degree(node), 0u);
+    }, 1024);
     if (static_cast<int>(scratch_.size()) < workers.Count()) scratch_.resize(workers.Count());
     if (sizeLimit > 2) CountTrianglesPerEdge(graph, workers);
     SumNeighbourhoods(graph, workers);
@@ -88,8 +96,6 @@ void NonInducedOrbits::CountTrianglesPerEdge(const FormulaGraph& graph, FormulaW
 // counted, and adds to both ends.
 void NonInducedOrbits::SumNeighbourhoods(const FormulaGraph& graph, FormulaWorkers& workers) {
     const int32_t n = graph.Size();
-    pendantSides_.assign(n, 0);
-    chordPairs_.assign(n, 0);
     workers.ForEach(n, [&](int, int64_t vi) {
         const int32_t v = static_cast<int32_t>(vi);
         const auto neighbors = graph.Neighbors(v);
@@ -126,9 +132,6 @@ void NonInducedOrbits::SumNeighbourhoods(const FormulaGraph& graph, FormulaWorke
 // pairs of two-step paths v-u-w that meet at the same far node w.
 void NonInducedOrbits::CountCliquesAndCycles(const FormulaGraph& graph, FormulaWorkers& workers) {
     const int32_t n = graph.Size();
-    cycles_.assign(n, 0);
-    cliques_.assign(n, 0);
-    diamondSides_.assign(n, 0);
     for (Scratch& s : scratch_) {
         s.slotMark.resize(n, 0);
         s.commonMark.resize(n, 0);
