@@ -1,7 +1,9 @@
 // A fixed team of worker threads for the formulas engine: ForEach hands the
 // indices 0..count-1 out in small blocks to whichever worker is free, the
 // calling thread working as worker 0, and returns when every index is done.
-// With one worker no thread is started and the same code runs inline.
+// With one worker no thread is started and the same code runs inline. Idle
+// workers watch for the next job for a short while before they sleep, as
+// the engine runs many short jobs back to back.
 #pragma once
 
 #include <atomic>
@@ -49,13 +51,17 @@ private:
     void RunOnEveryWorker(const std::function<void(int)>& job);
     void Serve(int worker);
 
+    // Waits until `ready` holds: watching for a while, then asleep on `wake`.
+    template <typename Ready>
+    void Await(std::condition_variable& wake, Ready ready);
+
     const int workers_;
     std::vector<std::thread> threads_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable done_;
     const std::function<void(int)>* job_ = nullptr;
-    uint64_t generation_ = 0;
-    int busy_ = 0;
-    bool stop_ = false;
+    std::atomic<uint64_t> generation_{0};  // one more for every job
+    std::atomic<int> busy_{0};             // workers still on the current job
+    std::atomic<bool> stop_{false};
 };

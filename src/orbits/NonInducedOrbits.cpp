@@ -68,20 +68,20 @@ void NonInducedOrbits::CountTrianglesPerEdge(const FormulaGraph& graph, FormulaW
     for (Scratch& s : scratch_) s.slotMark.resize(graph.Size(), 0);
     workers.ForEach(graph.Size(), [&](int worker, int64_t vi) {
         const int32_t v = static_cast<int32_t>(vi);
-        std::vector<uint64_t>& mark = scratch_[worker].slotMark;
+        std::vector<uint32_t>& mark = scratch_[worker].slotMark;
         const auto earlier = graph.Earlier(v);
         const int64_t base = graph.First(v);
-        for (size_t k = 0; k < earlier.size(); ++k) mark[earlier[k]] = static_cast<uint64_t>(base + k) + 1;
+        for (size_t k = 0; k < earlier.size(); ++k) mark[earlier[k]] = static_cast<uint32_t>(k + 1);
         for (size_t k = 0; k < earlier.size(); ++k) {
             const int32_t u = earlier[k];
             const auto earlierOfU = graph.Earlier(u);
             const int64_t baseOfU = graph.First(u);
             uint32_t onEdge = 0;
             for (size_t j = 0; j < earlierOfU.size(); ++j) {
-                const uint64_t slotVW = mark[earlierOfU[j]];
-                if (slotVW == 0) continue;
+                const uint32_t toW = mark[earlierOfU[j]];
+                if (toW == 0) continue;
                 ++onEdge;
-                AddShared(edgeTriangles_[slotVW - 1], 1u);
+                AddShared(edgeTriangles_[base + toW - 1], 1u);
                 AddShared(edgeTriangles_[baseOfU + j], 1u);
             }
             if (onEdge > 0) AddShared(edgeTriangles_[base + k], onEdge);
@@ -116,14 +116,13 @@ void NonInducedOrbits::SumNeighbourhoods(const FormulaGraph& graph, FormulaWorke
             AddShared(chordPairs_[d], pairs);
         }
         sums_[v].degreeSum = degrees;
+        // Each triangle at v is added from both of its edges at v.
         if (triangles > 0) {
             AddShared(sums_[v].triangles, triangles);
             AddShared(pendantSides_[v], pendants);
             AddShared(chordPairs_[v], chords);
         }
     }, 64);
-    // Every triangle was added once from each of its edges at each end: twice per node.
-    workers.ForEach(n, [&](int, int64_t v) { sums_[v].triangles /= 2; }, 4096);
 }
 
 // From v as the highest-numbered node: every triangle w < u < v again (now
@@ -144,7 +143,7 @@ void NonInducedOrbits::CountCliquesAndCycles(const FormulaGraph& graph, FormulaW
 
         const auto earlier = graph.Earlier(v);
         const int64_t base = graph.First(v);
-        for (size_t k = 0; k < earlier.size(); ++k) s.slotMark[earlier[k]] = static_cast<uint64_t>(base + k) + 1;
+        for (size_t k = 0; k < earlier.size(); ++k) s.slotMark[earlier[k]] = static_cast<uint32_t>(k + 1);
         for (size_t k = 0; k < earlier.size(); ++k) {
             const uint64_t onVU = edgeTriangles_[base + k];
             if (onVU == 0) continue;  // no triangle on this edge, so no clique either
@@ -158,7 +157,7 @@ void NonInducedOrbits::CountCliquesAndCycles(const FormulaGraph& graph, FormulaW
                 if (s.slotMark[w] == 0) continue;
                 s.common.push_back(w);
                 s.commonSlots.push_back(baseOfU + static_cast<int64_t>(j));
-                s.commonSlots.push_back(static_cast<int64_t>(s.slotMark[w]) - 1);
+                s.commonSlots.push_back(base + s.slotMark[w] - 1);
             }
             uint64_t sidesOfU = 0;
             for (size_t c = 0; c < s.common.size(); ++c) {
@@ -227,7 +226,7 @@ void NonInducedOrbits::FillRows(const FormulaGraph& graph, int sizeLimit, Formul
         const int32_t v = static_cast<int32_t>(vi);
         const uint64_t d = static_cast<uint64_t>(graph.Degree(v));
         const uint64_t S = sums_[v].degreeSum;
-        const uint64_t t = sums_[v].triangles;
+        const uint64_t t = sums_[v].triangles / 2;
         OrbitRow& row = rows[v];
         row.fill(0);
         row[0] = d;
@@ -242,7 +241,7 @@ void NonInducedOrbits::FillRows(const FormulaGraph& graph, int sizeLimit, Formul
             const NodeSums& of = sums_[u];
             sumS += of.degreeSum;
             leafPairs += PairsOf(of.degree - 1);
-            sumT += of.triangles;
+            sumT += of.triangles / 2;
         }
         // Paths v-a-b-c: v's neighbour a, a's neighbour b, b's neighbour c,
         // all distinct; the last term removes c = v (b joined to v).

@@ -38,7 +38,7 @@ private:
     struct NodeSums {
         uint64_t degree;
         uint64_t degreeSum;  // sum of the neighbours' degrees
-        uint64_t triangles;  // triangles holding the node
+        uint64_t triangles;  // twice the triangles holding the node
     };
     std::vector<NodeSums> sums_;
     std::vector<uint64_t> pendantSides_;   // sum over edges of t * (far degree - 2)
@@ -48,7 +48,7 @@ private:
     std::vector<uint64_t> diamondSides_;   // sum over its triangles of (triangles on the opposite edge - 1)
     // Per worker: marks and counters indexed by node, all zero between uses.
     struct Scratch {
-        std::vector<uint64_t> slotMark;    // slot + 1 of the edge to the current pivot
+        std::vector<uint32_t> slotMark;    // 1 + position among the pivot's earlier neighbours
         std::vector<uint8_t> commonMark;
         std::vector<uint32_t> wedges;      // two-step paths from the pivot ending at a node
         std::vector<int32_t> touched;
