@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 using ColorSetValues = std::array<uint64_t, 32>;
@@ -26,6 +27,16 @@ public:
 
     constexpr void Apply(ColorSetValues& values) const {
         for (int k = 0; k < count_; ++k) values[steps_[k].to] -= values[steps_[k].from];
+    }
+
+    // The same on rows[q][i] for every i at once: one inversion per column.
+    template <size_t width>
+    constexpr void ApplyToRows(std::array<std::array<uint64_t, width>, 32>& rows) const {
+        for (int k = 0; k < count_; ++k) {
+            std::array<uint64_t, width>& to = rows[steps_[k].to];
+            const std::array<uint64_t, width>& from = rows[steps_[k].from];
+            for (size_t i = 0; i < width; ++i) to[i] -= from[i];
+        }
     }
 
 private:

@@ -150,16 +150,18 @@ void SplitByExactColorSets(Network& network, const Palette& palette, int64_t M, 
         present.push_back(q);
         if (CanHold(q, sizeLimit)) held.push_back(q);
     }
+    std::array<uint64_t, 15> times{};
+    for (int o = 0; o < orbits; ++o) times[o] = static_cast<uint64_t>(overcount[ntype2gtype[o]]);
     workers.ForEach(network.Size(), [&](int, int64_t i) {
         uint64_t* counts = network.nodes[i].counts.data();
+        std::array<std::array<uint64_t, 15>, 32> bySet{};  // bySet[q][o]
+        if (!uncolored.empty()) std::copy_n(uncolored.begin() + i * orbits, orbits, bySet[0].begin());
         for (int o = 0; o < orbits; ++o) {
-            uint64_t* ofOrbit = counts + o * M;  // ofOrbit[q - 1]: colour set q of orbit o
-            ColorSetValues values{};
-            values[0] = uncolored.empty() ? 0 : uncolored[static_cast<size_t>(i) * orbits + o];
-            for (uint32_t q : present) values[q] = ofOrbit[q - 1];
-            inversion.Apply(values);
-            const uint64_t times = static_cast<uint64_t>(overcount[ntype2gtype[o]]);
-            for (uint32_t p : held) ofOrbit[p - 1] = values[p] * times;
+            for (uint32_t q : present) bySet[q][o] = counts[o * M + q - 1];
+        }
+        inversion.ApplyToRows(bySet);
+        for (int o = 0; o < orbits; ++o) {
+            for (uint32_t p : held) counts[o * M + p - 1] = bySet[p][o] * times[o];
         }
     }, 256);
 }
