@@ -152,9 +152,12 @@ void SplitByExactColorSets(Network& network, const Palette& palette, int64_t M, 
     }
     std::array<uint64_t, 15> times{};
     for (int o = 0; o < orbits; ++o) times[o] = static_cast<uint64_t>(overcount[ntype2gtype[o]]);
-    workers.ForEach(network.Size(), [&](int, int64_t i) {
+    // Per worker, bySet[q][o]; the entries no node writes stay 0.
+    using BySet = std::array<std::array<uint64_t, 15>, 32>;
+    std::vector<BySet> scratch(workers.Count(), BySet{});
+    workers.ForEach(network.Size(), [&](int worker, int64_t i) {
         uint64_t* counts = network.nodes[i].counts.data();
-        std::array<std::array<uint64_t, 15>, 32> bySet{};  // bySet[q][o]
+        BySet& bySet = scratch[worker];
         if (!uncolored.empty()) std::copy_n(uncolored.begin() + i * orbits, orbits, bySet[0].begin());
         for (int o = 0; o < orbits; ++o) {
             for (uint32_t q : present) bySet[q][o] = counts[o * M + q - 1];
