@@ -5,8 +5,8 @@
 // most of them; only triangles, four-cliques and four-cycles are enumerated,
 // each once, from the node numbered highest (triangles, cliques: least
 // degree) or lowest (cycles: greatest degree), so a hub pays for little more
-// than its own list. Cost about m * sqrt(m) for the enumerations at worst,
-// O(m) memory besides the rows.
+// than its own list. Cost about m * sqrt(m) for the enumerations at worst;
+// memory O(n + m), plus O(n) scratch per worker.
 #pragma once
 
 #include <array>

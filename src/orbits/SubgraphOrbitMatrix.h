@@ -38,11 +38,13 @@ constexpr bool Connected(const Rows& rows, int nodeCount) {
 }
 
 // Extends `image` (an isomorphism from the first `node` nodes of `shape` into
-// `target`) node by node; true when all `nodeCount` nodes are placed.
+// `target`) node by node; true when all `nodeCount` nodes are placed. The
+// bounds by 5 here and in Derive only tell the compiler what the catalogue
+// guarantees.
 constexpr bool Embed(const Rows& shape, const Rows& target, int nodeCount, int node, std::array<int, 5>& image,
                      unsigned used) {
-    if (node == nodeCount) return true;
-    for (int j = 0; j < nodeCount; ++j) {
+    if (node >= nodeCount || node >= 5) return true;
+    for (int j = 0; j < nodeCount && j < 5; ++j) {
         if (((used >> j) & 1) || Degree(shape, node) != Degree(target, j)) continue;
         bool fits = true;
         for (int earlier = 0; earlier < node && fits; ++earlier) {
@@ -82,7 +84,7 @@ constexpr Identified Identify(const Shapes& all, const Rows& shape, int nodeCoun
         std::array<int, 5> image{};
         if (!Embed(shape, all.rows[h], nodeCount, 0, image, 0)) continue;
         found.graphlet = h;
-        for (int i = 0; i < nodeCount; ++i) found.orbit[i] = graphlets[h].orbit[image[i]];
+        for (int i = 0; i < nodeCount && i < 5; ++i) found.orbit[i] = graphlets[h].orbit[image[i]];
         return found;
     }
     return found;
@@ -93,12 +95,12 @@ constexpr OrbitMatrix Derive(int maxNodes) {
     const Shapes all = AllGraphlets();
     for (int g = 0; g < kGraphletCount && graphlets[g].nodeCount <= maxNodes; ++g) {
         const Rows& rows = all.rows[g];
-        const int nodeCount = graphlets[g].nodeCount;
+        const int nodeCount = graphlets[g].nodeCount < 5 ? graphlets[g].nodeCount : 5;
         std::array<int, 10> edgeA{}, edgeB{};
         int edges = 0;
         for (int i = 0; i < nodeCount; ++i) {
             for (int j = i + 1; j < nodeCount; ++j) {
-                if ((rows[i] >> j) & 1) edgeA[edges] = i, edgeB[edges] = j, ++edges;
+                if (((rows[i] >> j) & 1) && edges < 10) edgeA[edges] = i, edgeB[edges] = j, ++edges;
             }
         }
         for (unsigned subset = 1; subset < (1u << edges); ++subset) {
@@ -127,11 +129,17 @@ constexpr OrbitMatrix Derive(int maxNodes) {
 }  // namespace subgraph_orbit_matrix
 
 // The entries among the graphlets of up to `maxNodes` nodes (others are 0).
-// A template, so each size is derived only where it is used.
-template <int maxNodes>
-inline constexpr OrbitMatrix subgraphOrbits = subgraph_orbit_matrix::Derive(maxNodes);
+constexpr OrbitMatrix DeriveSubgraphOrbits(int maxNodes) { return subgraph_orbit_matrix::Derive(maxNodes); }
 
-// The graphlets' node count below which orbits 0..orbitCount-1 lie.
+// The same fixed at compile time, for up to four nodes (the five-node part
+// takes more steps than compilers allow a constant expression by default;
+// derive it at run time instead). A template, so each size is derived only
+// where it is used.
+template <int maxNodes>
+    requires(maxNodes <= 4)
+inline constexpr OrbitMatrix subgraphOrbits = DeriveSubgraphOrbits(maxNodes);
+
+// The largest node count among the graphlets of orbits 0..orbitCount-1.
 constexpr int NodesOfOrbitCount(int orbitCount) { return orbitCount <= 1 ? 2 : orbitCount <= 4 ? 3 : orbitCount <= 15 ? 4 : 5; }
 
 // One off-diagonal entry of subgraphOrbits: row < column, value > 0.
@@ -141,9 +149,11 @@ struct OrbitMatrixTerm {
     uint16_t value;
 };
 
-// Every non-zero entry above the diagonal among orbits 0..orbitCount-1, by
-// decreasing row: the order in which back substitution needs them.
+// Every non-zero entry above the diagonal among orbits 0..orbitCount-1
+// (orbitCount 1, 4 or 15), by decreasing row: the order in which back
+// substitution needs them.
 template <int orbitCount>
+    requires(orbitCount <= 15)
 constexpr auto UpperOrbitTerms() {
     constexpr const OrbitMatrix& matrix = subgraphOrbits<NodesOfOrbitCount(orbitCount)>;
     constexpr int count = [&] {
@@ -184,6 +194,7 @@ constexpr void Substitute(std::array<uint64_t, orbitCount>& counts, std::index_s
 // in place: the matrix is unitriangular, so back substitution needs no
 // division, and wrap-around arithmetic is exact whenever the results fit.
 template <int orbitCount>
+    requires(orbitCount <= 15)
 constexpr void InducedFromNonInduced(std::array<uint64_t, orbitCount>& counts) {
     subgraph_orbit_matrix::Substitute<orbitCount>(
         counts, std::make_index_sequence<subgraph_orbit_matrix::kUpperTerms<orbitCount>.size()>());

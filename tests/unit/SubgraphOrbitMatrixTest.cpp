@@ -9,7 +9,7 @@
 
 namespace {
 
-const OrbitMatrix& kMatrix = subgraphOrbits<5>;
+const OrbitMatrix kMatrix = DeriveSubgraphOrbits(5);
 
 int Edges(int graphlet) {
     int ends = 0;
@@ -72,7 +72,7 @@ TEST(SubgraphOrbitMatrix, MatchesEntriesWorkedOutByHand) {
     for (const Entry& e : kHandEntries) EXPECT_EQ(kMatrix[e.orbit][e.within], e.expected) << e.orbit << " in " << e.within;
 }
 
-TEST(SubgraphOrbitMatrix, SmallerSizesAreTheTopCornerOfTheWholeMatrix) {
+TEST(SubgraphOrbitMatrix, CompileTimeSizesAreTheTopCornerOfTheWholeMatrix) {
     for (int o = 0; o < kOrbitCount; ++o) {
         for (int column = 0; column < kOrbitCount; ++column) {
             EXPECT_EQ(subgraphOrbits<4>[o][column], column < 15 ? kMatrix[o][column] : 0);
