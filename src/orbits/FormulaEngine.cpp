@@ -38,17 +38,19 @@ Palette ReadPalette(const Network& network) {
 // so larger colour sets need no count: their exact counts are 0.
 bool CanHold(uint32_t colorSet, int sizeLimit) { return std::popcount(colorSet) <= sizeLimit; }
 
-// Induced counts of every node in the part allowed by each colour set q
-// (the empty set only when some node has no colour in 1..5), left at
-// counts[o * M + q - 1] (q > 0) or in Uncolored() (q = 0, by node and
-// orbit). With more than eight colour sets, the counts of the sets whose
-// indices share a block of eight are gathered per node first, so each
-// node's vector is written a block at a time rather than one scattered
-// value per set and orbit; with up to eight, one orbit's sets share a cache
-// line anyway and the counts go straight in.
-class WithinColorSets {
+// The counts of one run. CountEverySet counts the induced occurrences of
+// every node in the part allowed by each colour set q (the empty set only
+// when some node has no colour in 1..5), keeping them at counts[o * M + q - 1]
+// (q > 0) or in uncolored_ (q = 0, by node and orbit); then
+// SplitByExactColorSets turns them into the stored counts. With more than
+// eight colour sets, the counts of the sets whose indices share a block of
+// eight are gathered per node first, so each node's vector is written a
+// block at a time rather than one scattered value per set and orbit (the
+// last block is read straight from the gathering); with up to eight, one
+// orbit's sets share a cache line anyway and the counts go straight in.
+class ColorSetCounts {
 public:
-    WithinColorSets(Network& network, const Palette& palette, const CountSettings& settings,
+    ColorSetCounts(Network& network, const Palette& palette, const CountSettings& settings,
                     FormulaWorkers& workers)
         : network_(network), palette_(palette), M_(settings.colorSets), sizeLimit_(settings.sizeLimit),
           orbits_(OrbitCountForSizeLimit(settings.sizeLimit)), block_(std::min<int64_t>(kBlock, settings.colorSets)),
@@ -74,13 +76,48 @@ public:
             }
             CountSet(q, index % block_);
         }
-        if (gather_ && block >= 0) WriteBlock(block);
+        lastBlock_ = block;  // left gathered: SplitByExactColorSets reads it there
     }
 
-    const std::vector<uint64_t>& Uncolored() const { return uncolored_; }
+    // Replaces every node's "colours within q" counts by "colours exactly p"
+    // counts, times the overcount of each orbit's graphlet.
+    void SplitByExactColorSets() {
+        const ExactColorSets inversion(palette_.present);
+        std::vector<uint32_t> present, held;  // non-empty subsets of the colours present; those a graphlet can hold
+        for (uint32_t q = 1; q < 32; ++q) {
+            if ((q & ~palette_.present) != 0) continue;
+            present.push_back(q);
+            if (CanHold(q, sizeLimit_)) held.push_back(q);
+        }
+        std::array<uint64_t, 15> times{};
+        for (int o = 0; o < orbits_; ++o) times[o] = static_cast<uint64_t>(overcount[ntype2gtype[o]]);
+        // Per worker, bySet[q][o]; the entries no node writes stay 0.
+        using BySet = std::array<std::array<uint64_t, 15>, 32>;
+        std::vector<BySet> scratch(workers_.Count(), BySet{});
+        workers_.ForEach(network_.Size(), [&](int worker, int64_t node) {
+            uint64_t* counts = network_.nodes[node].counts.data();
+            BySet& bySet = scratch[worker];
+            if (!uncolored_.empty()) std::copy_n(uncolored_.begin() + node * orbits_, orbits_, bySet[0].begin());
+            const uint32_t marked = gather_ ? inBlock_[node] : 0;
+            for (uint32_t q : present) {
+                const int64_t index = q - 1;
+                if (gather_ && index / block_ == lastBlock_) {
+                    const int64_t slot = index % block_;
+                    const uint64_t* gathered = gathered_.data() + (node * block_ + slot) * orbits_;
+                    for (int o = 0; o < orbits_; ++o) bySet[q][o] = (marked >> slot) & 1 ? gathered[o] : 0;
+                } else {
+                    for (int o = 0; o < orbits_; ++o) bySet[q][o] = counts[o * M_ + index];
+                }
+            }
+            inversion.ApplyToRows(bySet);
+            for (int o = 0; o < orbits_; ++o) {
+                for (uint32_t p : held) counts[o * M_ + p - 1] = bySet[p][o] * times[o];
+            }
+        }, 256);
+    }
 
 private:
-    // Counts the part of colour set q into Uncolored() (q = 0), the node's
+    // Counts the part of colour set q into uncolored_ (q = 0), the node's
     // counts, or gathered_[(node * block_ + slot) * orbits_ + o], marking
     // the node's slot.
     void CountSet(uint32_t q, int64_t slot) {
@@ -135,39 +172,9 @@ private:
     std::vector<OrbitRow> rows_;
     std::vector<uint64_t> gathered_;
     std::vector<uint8_t> inBlock_;  // per node: the slots of the current block it has counts in
+    int64_t lastBlock_ = -1;
     std::vector<uint64_t> uncolored_;
 };
-
-// Replaces every node's "colours within q" counts by "colours exactly p"
-// counts, times the overcount of each orbit's graphlet.
-void SplitByExactColorSets(Network& network, const Palette& palette, int64_t M, int sizeLimit,
-                           const std::vector<uint64_t>& uncolored, FormulaWorkers& workers) {
-    const int orbits = OrbitCountForSizeLimit(sizeLimit);
-    const ExactColorSets inversion(palette.present);
-    std::vector<uint32_t> present, held;  // non-empty subsets of the colours present; those a graphlet can hold
-    for (uint32_t q = 1; q < 32; ++q) {
-        if ((q & ~palette.present) != 0) continue;
-        present.push_back(q);
-        if (CanHold(q, sizeLimit)) held.push_back(q);
-    }
-    std::array<uint64_t, 15> times{};
-    for (int o = 0; o < orbits; ++o) times[o] = static_cast<uint64_t>(overcount[ntype2gtype[o]]);
-    // Per worker, bySet[q][o]; the entries no node writes stay 0.
-    using BySet = std::array<std::array<uint64_t, 15>, 32>;
-    std::vector<BySet> scratch(workers.Count(), BySet{});
-    workers.ForEach(network.Size(), [&](int worker, int64_t i) {
-        uint64_t* counts = network.nodes[i].counts.data();
-        BySet& bySet = scratch[worker];
-        if (!uncolored.empty()) std::copy_n(uncolored.begin() + i * orbits, orbits, bySet[0].begin());
-        for (int o = 0; o < orbits; ++o) {
-            for (uint32_t q : present) bySet[q][o] = counts[o * M + q - 1];
-        }
-        inversion.ApplyToRows(bySet);
-        for (int o = 0; o < orbits; ++o) {
-            for (uint32_t p : held) counts[o * M + p - 1] = bySet[p][o] * times[o];
-        }
-    }, 256);
-}
 
 // Waking a worker costs about as much as counting a few ten thousand
 // neighbour slots, so small networks are counted by fewer workers.
@@ -188,7 +195,7 @@ void FormulaEngine::Count(Network& network, const CountSettings& settings) {
     if (settings.colorSets <= 0 || network.nodes.empty()) return;
     const Palette palette = ReadPalette(network);
     FormulaWorkers workers(WorkersFor(network, settings.threads));
-    WithinColorSets within(network, palette, settings, workers);
-    within.CountEverySet();
-    SplitByExactColorSets(network, palette, settings.colorSets, settings.sizeLimit, within.Uncolored(), workers);
+    ColorSetCounts counts(network, palette, settings, workers);
+    counts.CountEverySet();
+    counts.SplitByExactColorSets();
 }
