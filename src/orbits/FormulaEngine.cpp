@@ -176,13 +176,10 @@ private:
     std::vector<uint64_t> uncolored_;
 };
 
-// Waking a worker costs about as much as counting a few ten thousand
-// neighbour slots, so small networks are counted by fewer workers.
-int WorkersFor(const Network& network, int threads) {
-    constexpr int64_t kSlotsPerWorker = 1 << 15;
+int WorkersFor(const Network& network, int threads, int64_t slotsPerWorker) {
     int64_t slots = 0;
     for (const Node& node : network.nodes) slots += static_cast<int64_t>(node.neighbors.size());
-    return static_cast<int>(std::clamp<int64_t>(slots / kSlotsPerWorker, 1, std::max(threads, 1)));
+    return static_cast<int>(std::clamp<int64_t>(slots / std::max<int64_t>(slotsPerWorker, 1), 1, std::max(threads, 1)));
 }
 
 }  // namespace
@@ -194,7 +191,7 @@ void FormulaEngine::Count(Network& network, const CountSettings& settings) {
     }
     if (settings.colorSets <= 0 || network.nodes.empty()) return;
     const Palette palette = ReadPalette(network);
-    FormulaWorkers workers(WorkersFor(network, settings.threads));
+    FormulaWorkers workers(WorkersFor(network, settings.threads, slotsPerWorker_));
     ColorSetCounts counts(network, palette, settings, workers);
     counts.CountEverySet();
     counts.SplitByExactColorSets();

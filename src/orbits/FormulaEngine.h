@@ -11,13 +11,24 @@
 // handed to the walk engine; the command line refuses it before reading.
 #pragma once
 
+#include <cstdint>
+
 #include "orbits/CountingEngine.h"
 
 class FormulaEngine : public CountingEngine {
 public:
     static constexpr std::string_view kName = "formulas";
     static constexpr int kLargestSize = 4;
+    // Waking a worker costs about as much as counting this many neighbour
+    // slots, so a network gets one worker per that many slots (at most the
+    // threads asked for); tests pass 1 to run small networks on every worker.
+    static constexpr int64_t kSlotsPerWorker = int64_t{1} << 15;
+
+    explicit FormulaEngine(int64_t slotsPerWorker = kSlotsPerWorker) : slotsPerWorker_(slotsPerWorker) {}
     std::string_view Name() const override { return kName; }
     int LargestSize() const override { return kLargestSize; }
     void Count(Network& network, const CountSettings& settings) override;
+
+private:
+    int64_t slotsPerWorker_;
 };

@@ -111,7 +111,7 @@ std::string Describe(const TestNetworkSpec& spec) {
            std::to_string(spec.nodes) + " nodes, seed " + std::to_string(spec.seed);
 }
 
-CountSettings CountWith(Network& network, std::string_view engine, int sizeLimit, int threads) {
+CountSettings CountWith(Network& network, CountingEngine& engine, int sizeLimit, int threads) {
     int32_t highest = 0;
     for (const Node& node : network.nodes) highest = std::max(highest, node.color);
     CountSettings settings;
@@ -119,12 +119,20 @@ CountSettings CountWith(Network& network, std::string_view engine, int sizeLimit
     settings.highestColor = highest;
     settings.colorSets = SizeCountVectors(network, OrbitCountForSizeLimit(sizeLimit), highest);
     settings.threads = threads;
-    if (settings.colorSets > 0) CreateEngine(engine)->Count(network, settings);
+    if (settings.colorSets > 0) engine.Count(network, settings);
     return settings;
 }
 
-std::string NodeVectorsBy(const Network& network, std::string_view engine, int sizeLimit, int threads) {
+CountSettings CountWith(Network& network, std::string_view engine, int sizeLimit, int threads) {
+    return CountWith(network, *CreateEngine(engine), sizeLimit, threads);
+}
+
+std::string NodeVectorsBy(const Network& network, CountingEngine& engine, int sizeLimit, int threads) {
     Network copy = network;
     const CountSettings settings = CountWith(copy, engine, sizeLimit, threads);
     return FormatNodeVectors(copy, OrbitCountForSizeLimit(sizeLimit), settings.colorSets);
+}
+
+std::string NodeVectorsBy(const Network& network, std::string_view engine, int sizeLimit, int threads) {
+    return NodeVectorsBy(network, *CreateEngine(engine), sizeLimit, threads);
 }

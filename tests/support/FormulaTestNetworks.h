@@ -28,9 +28,11 @@ Network MakeTestNetwork(const TestNetworkSpec& spec);
 // A readable name of the spec for failure messages.
 std::string Describe(const TestNetworkSpec& spec);
 
-// Sizes the counts for `sizeLimit`, runs the named engine and returns the
+// Sizes the counts for `sizeLimit`, runs the engine and returns the
 // settings used (M in colorSets).
+CountSettings CountWith(Network& network, CountingEngine& engine, int sizeLimit, int threads);
 CountSettings CountWith(Network& network, std::string_view engine, int sizeLimit, int threads);
 
-// The node vector file the named engine gives for `network` (left unchanged).
+// The node vector file the engine gives for `network` (left unchanged).
+std::string NodeVectorsBy(const Network& network, CountingEngine& engine, int sizeLimit, int threads);
 std::string NodeVectorsBy(const Network& network, std::string_view engine, int sizeLimit, int threads);

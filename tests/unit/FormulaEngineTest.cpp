@@ -9,6 +9,7 @@
 #include "network/ColorReader.h"
 #include "network/GwReader.h"
 #include "orbits/Catalogue.h"
+#include "orbits/FormulaEngine.h"
 #include "support/FormulaTestNetworks.h"
 
 namespace {
@@ -49,9 +50,30 @@ TEST(FormulaEngine, WritesTheWalkEnginesFileOnRealNetworks) {
         for (const char* colors : {".colors", ".deg5.colors"}) {
             Network network = ParseNetwork(ReadFixture(std::string(name) + ".gw"), "net.gw");
             ParseColors(ReadFixture(std::string(name) + colors), "net.gw", "net.colors", network);
-            const int threads = colors[1] == 'c' ? 1 : 4;
-            EXPECT_EQ(NodeVectorsBy(network, "formulas", 4, threads), NodeVectorsBy(network, "walks", 4, 1))
-                << name << colors;
+            // With five colours on four workers, however small the network.
+            FormulaEngine sharedOut(1);
+            const std::string formulas = colors[1] == 'c' ? NodeVectorsBy(network, "formulas", 4, 1)
+                                                          : NodeVectorsBy(network, sharedOut, 4, 4);
+            EXPECT_EQ(formulas, NodeVectorsBy(network, "walks", 4, 1)) << name << colors;
+        }
+    }
+}
+
+// The same counts whatever the number of workers, on networks large enough
+// that every pass is shared out (the walk engine would take too long here).
+TEST(FormulaEngine, GivesTheSameCountsOnEveryNumberOfWorkers) {
+    for (TestColors colors : {TestColors::kOne, TestColors::kFive, TestColors::kWithUncolored}) {
+        const TestNetworkSpec spec{TestShape::kHubs, colors, 3000, 77};
+        const Network network = MakeTestNetwork(spec);
+        std::vector<uint64_t> reference;
+        for (int threads : {1, 2, 5}) {
+            Network copy = network;
+            FormulaEngine sharedOut(1);
+            CountWith(copy, sharedOut, 4, threads);
+            std::vector<uint64_t> all;
+            for (const Node& node : copy.nodes) all.insert(all.end(), node.counts.begin(), node.counts.end());
+            if (threads == 1) reference = all;
+            EXPECT_EQ(all, reference) << Describe(spec) << ", " << threads << " workers";
         }
     }
 }
