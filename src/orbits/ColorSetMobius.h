@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -13,14 +14,16 @@ using ColorSetValues = std::array<uint64_t, 32>;
 
 // The inversion over the subsets of one mask of colour bits, as a fixed list
 // of subtractions worked out once; entries outside those subsets are
-// neither read nor written.
+// neither read nor written. Sets of more than `largest` colours are left
+// out: their entries stay as they were, and no smaller set needs them.
 class ExactColorSets {
 public:
-    explicit constexpr ExactColorSets(uint32_t present) {
+    explicit constexpr ExactColorSets(uint32_t present, int largest = 5) {
         for (uint32_t bit = 1; bit < 32; bit <<= 1) {
             if ((present & bit) == 0) continue;
             for (uint32_t q = 0; q < 32; ++q) {
-                if ((q & ~present) == 0 && (q & bit) != 0) steps_[count_++] = {static_cast<uint8_t>(q), static_cast<uint8_t>(q ^ bit)};
+                if ((q & ~present) != 0 || (q & bit) == 0 || std::popcount(q) > largest) continue;
+                steps_[count_++] = {static_cast<uint8_t>(q), static_cast<uint8_t>(q ^ bit)};
             }
         }
     }

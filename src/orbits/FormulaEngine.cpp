@@ -82,12 +82,10 @@ public:
     // Replaces every node's "colours within q" counts by "colours exactly p"
     // counts, times the overcount of each orbit's graphlet.
     void SplitByExactColorSets() {
-        const ExactColorSets inversion(palette_.present);
-        std::vector<uint32_t> present, held;  // non-empty subsets of the colours present; those a graphlet can hold
+        const ExactColorSets inversion(palette_.present, sizeLimit_);
+        std::vector<uint32_t> held;  // the non-empty sets of colours present that a graphlet can hold
         for (uint32_t q = 1; q < 32; ++q) {
-            if ((q & ~palette_.present) != 0) continue;
-            present.push_back(q);
-            if (CanHold(q, sizeLimit_)) held.push_back(q);
+            if ((q & ~palette_.present) == 0 && CanHold(q, sizeLimit_)) held.push_back(q);
         }
         std::array<uint64_t, 15> times{};
         for (int o = 0; o < orbits_; ++o) times[o] = static_cast<uint64_t>(overcount[ntype2gtype[o]]);
@@ -99,7 +97,7 @@ public:
             BySet& bySet = scratch[worker];
             if (!uncolored_.empty()) std::copy_n(uncolored_.begin() + node * orbits_, orbits_, bySet[0].begin());
             const uint32_t marked = gather_ ? inBlock_[node] : 0;
-            for (uint32_t q : present) {
+            for (uint32_t q : held) {
                 const int64_t index = q - 1;
                 if (gather_ && index / block_ == lastBlock_) {
                     const int64_t slot = index % block_;

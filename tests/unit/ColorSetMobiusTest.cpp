@@ -2,6 +2,7 @@
 // back to counts by "exactly the colours p".
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <random>
 
 #include "orbits/ColorSetMobius.h"
@@ -24,6 +25,21 @@ TEST(ExactColorSets, RecoversExactCountsFromCountsWithinEachSet) {
         for (uint32_t p = 0; p < 32; ++p) {
             EXPECT_EQ(values[p], Within(p, present) ? exact[p] : within[p]) << "set " << p << " of " << present;
         }
+    }
+}
+
+TEST(ExactColorSets, SetsUpToALargestSizeNeedOnlyTheSetsUpToThatSize) {
+    std::mt19937_64 random(12);
+    ColorSetValues exact{};
+    for (uint32_t p = 0; p < 32; ++p) exact[p] = std::popcount(p) <= 2 ? random() % 100 : 0;
+    ColorSetValues values{};  // counts within the sets of at most two colours; the rest unknown
+    for (uint32_t q = 0; q < 32; ++q) {
+        for (uint32_t p = 0; p < 32; ++p) values[q] += Within(p, q) ? exact[p] : 0;
+        if (std::popcount(q) > 2) values[q] = 12345;
+    }
+    ExactColorSets(0x1F, 2).Apply(values);
+    for (uint32_t p = 0; p < 32; ++p) {
+        EXPECT_EQ(values[p], std::popcount(p) <= 2 ? exact[p] : 12345u) << "set " << p;
     }
 }
 
