@@ -215,9 +215,9 @@ class Refuses(PlotTest):
         # -S leaves Debian's dist-packages off the module path.
         status, stdout, stderr = self.plot(command=("/usr/bin/python3", "-S", SCRIPT))
         self.assertEqual(status, 1)
-        self.assertEqual(stderr, "colorbits-plot: error: needs numpy and matplotlib, which this Python lacks; "
-                                 "install them with: apt-get install python3-matplotlib "
-                                 "python3-numpy\n")
+        self.assertEqual(stderr, "colorbits-plot: error: needs numpy and matplotlib, which "
+                                 "this Python lacks; install them with: apt-get install "
+                                 "python3-matplotlib python3-numpy\n")
         self.assertFalse(os.path.exists(self.out))
 
 
