@@ -122,6 +122,16 @@ class Figures(PlotTest):
         values, _ = read_tsv(os.path.join(self.out, "gcm-set-1-2.tsv"))
         self.assertTrue(all(math.isnan(v) for v in values.values()))
 
+    def test_default_sets_are_at_most_eight_with_the_largest_totals(self):
+        # Highest colour 4 (15 sets), one orbit: set p has count p + 1 for p < 10,
+        # so the 8 largest are p = 2..9.
+        colours = self.write("four.colors", "a 1\nb 4\n")
+        counts = "\t".join(str(p + 1 if p < 10 else 0) for p in range(15))
+        vectors = self.write("ten.vectors", f"a\t{counts}\nb\t{counts}\n")
+        status, stdout, stderr = self.plot(vectors=vectors, colours=colours)
+        self.assertEqual(status, 0, stderr)
+        self.assertIn("colour sets {1,2} {3} {1,3} {2,3} {1,2,3} {4} {1,4} {2,4}\n", stdout)
+
     def test_smaller_graphlet_size_limits(self):
         # Highest colour 1: one colour set, so 4 values for 3-node graphlets, 1 for 2.
         colours = self.write("one.colors", "a 1\nb 1\nc 1\n")
