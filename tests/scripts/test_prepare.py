@@ -255,6 +255,13 @@ class Refuses(unittest.TestCase):
             self.assertEqual(f.read(), "old colours\n")
         self.assertEqual(sorted(os.listdir(d)), ["e", "l", "out.colors", "out.gw"])
 
+    def test_wrong_command_line_is_one_line_with_status_1(self):
+        for args in ([], ["e", "l"], ["e", "l", "out", "--header", "maybe"]):
+            done = subprocess.run([sys.executable, SCRIPT, *args], capture_output=True, text=True)
+            self.assertEqual(done.returncode, 1, args)
+            self.assertEqual(done.stderr.count("\n"), 1, done.stderr)
+            self.assertTrue(done.stderr.startswith("colorbits-prepare: error: "), done.stderr)
+
 
 if __name__ == "__main__":
     unittest.main()
