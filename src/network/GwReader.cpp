@@ -49,7 +49,9 @@ void ReadNodes(TokenReader& reader, std::string_view& token, int32_t n, Network&
     network.nodes.reserve(plausible);
     network.nodeIndex.reserve(plausible);
     for (int32_t i = 0; i < n; ++i) {
-        reader.ReadToken(token);
+        // A file that ends inside the node list fails at once: every missing
+        // token, and then the edge count, would be the last node token again.
+        if (!reader.ReadToken(token)) FormatError(path);
         if (!StartsWith(token, "|{") || !EndsWith(token, "}|") || token.size() < 4) FormatError(path);
         Node& node = network.nodes.emplace_back();
         node.name.assign(token.substr(2, token.size() - 4));
