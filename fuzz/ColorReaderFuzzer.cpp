@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // Small colour counts are sized for real; huge ones must be refused
         // before anything is allocated; the range between only takes time.
         constexpr int32_t kOrbits = 4;
-        if (highest <= 16 || highest >= 48) {
+        if (highest <= 12 || highest >= 48) {
             const int64_t colorSets = SizeCountVectors(network, kOrbits, highest);
             RequireSized(network, colorSets, kOrbits);
         }

@@ -1,10 +1,11 @@
 // Fuzz target: any bytes as a GW network file. The reader must either fail
 // through Exit with one line or return a simple undirected network; a small
-// network is then counted by the walk engine and written, so every shape the
-// reader accepts also passes the counting and writing code.
+// network is then counted by every engine, and all must write the same node
+// vectors, so every shape the reader accepts also exercises the counting code.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,7 +13,7 @@
 #include "network/GwReader.h"
 #include "orbits/Catalogue.h"
 #include "orbits/ColorSets.h"
-#include "orbits/WalkEngine.h"
+#include "orbits/CountingEngine.h"
 #include "output/NodeVectorWriter.h"
 
 namespace {
@@ -45,18 +46,24 @@ size_t EdgeEnds(const Network& network) {
     return ends;
 }
 
-// Colours node i with 1 + i % 3 and counts all graphlets up to five nodes.
-void CountAndWrite(Network& network) {
-    for (int32_t i = 0; i < network.Size(); ++i) network.nodes[i].color = 1 + i % 3;
-    const int32_t highest = std::min<int32_t>(network.Size(), 3);
-    const int32_t orbits = OrbitCountForSizeLimit(5);
-    const int64_t colorSets = SizeCountVectors(network, orbits, highest);
+// Colours node i with 1 + i % 3 and counts all graphlets up to five nodes
+// with every engine; each must write what the walk engine writes.
+void CountAndWrite(const Network& network) {
+    Network colored = network;
+    for (int32_t i = 0; i < colored.Size(); ++i) colored.nodes[i].color = 1 + i % 3;
     CountSettings settings;
-    settings.highestColor = highest;
-    settings.colorSets = colorSets;
-    if (colorSets > 0) WalkEngine().Count(network, settings);
-    const std::string text = FormatNodeVectors(network, orbits, colorSets);
-    Require(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) == network.nodes.size(),
+    settings.highestColor = std::min<int32_t>(colored.Size(), 3);
+    const int32_t orbits = OrbitCountForSizeLimit(settings.sizeLimit);
+    settings.colorSets = SizeCountVectors(colored, orbits, settings.highestColor);
+    std::string reference;
+    for (std::string_view name : EngineNames()) {
+        Network counted = colored;
+        if (settings.colorSets > 0) CreateEngine(name)->Count(counted, settings);
+        const std::string text = FormatNodeVectors(counted, orbits, settings.colorSets);
+        if (reference.empty()) reference = text;
+        Require(text == reference, "an engine's node vectors differ from the walk engine's");
+    }
+    Require(static_cast<size_t>(std::count(reference.begin(), reference.end(), '\n')) == network.nodes.size(),
             "the node vectors do not have one line per node");
 }
 
@@ -65,7 +72,7 @@ void CountAndWrite(Network& network) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view content(reinterpret_cast<const char*>(data), size);
     try {
-        Network network = ParseNetwork(content, "fuzz.gw");
+        const Network network = ParseNetwork(content, "fuzz.gw");
         RequireSimpleUndirected(network);
         RequireLastNameWins(network);
         // Walks grow with the fourth power of the degree: count small networks only.
