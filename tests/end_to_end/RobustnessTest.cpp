@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -116,7 +117,7 @@ public:
             if (entry.is_symlink()) {
                 files[relative] = "-> " + fs::read_symlink(entry.path()).string();
             } else if (entry.is_regular_file()) {
-                files[relative] = ReadFile(entry.path().string());
+                files[relative] = Summary(ReadFile(entry.path().string()));
             } else {
                 files[relative] = "(folder)";
             }
@@ -125,6 +126,12 @@ public:
     }
 
 private:
+    // Short contents as they are, long ones by size and hash, to keep failure reports readable.
+    static std::string Summary(const std::string& content) {
+        if (content.size() <= 64) return content;
+        return std::to_string(content.size()) + " bytes, hash " + std::to_string(std::hash<std::string>{}(content));
+    }
+
     fs::path dir_;
 };
 
