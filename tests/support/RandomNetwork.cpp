@@ -2,6 +2,7 @@
 
 #include <array>
 #include <numeric>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -29,7 +30,7 @@ int32_t DrawColor(std::mt19937_64& random, const RandomNetworkShape& shape) {
 RandomNetworkShape RandomShape(std::mt19937_64& random, bool allowSpecialColors) {
     constexpr std::array<double, 7> densities = {0.05, 0.15, 0.3, 0.45, 0.6, 0.8, 1.0};
     RandomNetworkShape shape;
-    shape.nodes = Below(random, 14);
+    shape.nodes = Below(random, 40) == 0 ? 0 : 1 + Below(random, 13);
     shape.density = densities[Below(random, static_cast<int>(densities.size()))];
     shape.hubs = Below(random, 4) == 0 ? 1 + Below(random, 2) : 0;
     shape.isolated = Below(random, 3) == 0 ? 1 + Below(random, 2) : 0;
@@ -72,9 +73,10 @@ SmallNetwork RandomNetwork(std::mt19937_64& random, const RandomNetworkShape& sh
 }
 
 std::string Describe(const RandomNetworkShape& shape) {
-    return std::to_string(shape.nodes) + " nodes, density " + std::to_string(shape.density) + ", " +
-           std::to_string(shape.hubs) + " hubs, " + std::to_string(shape.isolated) + " isolated, colours 1.." +
-           std::to_string(shape.maxColor) + ", special colour chance " + std::to_string(shape.specialColors);
+    std::ostringstream text;
+    text << shape.nodes << " nodes, density " << shape.density << ", " << shape.hubs << " hubs, " << shape.isolated
+         << " isolated, colours 1.." << shape.maxColor << ", special colour chance " << shape.specialColors;
+    return text.str();
 }
 
 SmallNetwork ShuffleNodeOrder(std::mt19937_64& random, const SmallNetwork& network) {

@@ -5,6 +5,7 @@
 // and then the engines must also agree byte for byte with the brute force.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -136,6 +137,8 @@ std::vector<ExampleCase> Cases() {
         {"IsolatedNode", LetterNetwork("abcd", "ab bc ca"), 5, 0, true, {{"d", {}}}},
     };
 }
+
+void PrintTo(const ExampleCase& example, std::ostream* out) { *out << example.name; }
 
 class WorkedExample : public testing::TestWithParam<ExampleCase> {};
 
