@@ -6,12 +6,19 @@
 // named in EngineNames().
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "network/ColorReader.h"
+#include "network/GwReader.h"
+#include "orbits/Catalogue.h"
+#include "orbits/ColorSets.h"
+#include "output/NodeVectorWriter.h"
 #include "support/BruteForceCounter.h"
 #include "support/CountingRun.h"
 #include "support/RandomNetwork.h"
@@ -89,6 +96,34 @@ TEST_P(EngineAgreement, LargerNetworksWithHubs) {
         ExpectAgreement(GetParam(), RandomNetwork(random, shape), 5,
                         "seed " + std::to_string(seed) + ": " + Describe(shape));
     }
+}
+
+// The bundled karate club network (34 nodes, 78 edges) with its two factions
+// as colours, counted through the readers from its files.
+TEST_P(EngineAgreement, KarateClubWithItsFactions) {
+    const std::filesystem::path examples = std::filesystem::path(__FILE__).parent_path() / "../../examples";
+    const auto read = [](const std::filesystem::path& path) {
+        std::ifstream file(path);
+        std::ostringstream text;
+        text << file.rdbuf();
+        return text.str();
+    };
+    const std::string gw = read(examples / "karate.gw");
+    const std::string colors = read(examples / "karate.colors");
+    ASSERT_FALSE(gw.empty() || colors.empty()) << "examples/karate.gw and examples/karate.colors are needed";
+    const auto count = [&](CountingEngine& counter, int threads) {
+        Network network = ParseNetwork(gw, "karate.gw");
+        const int32_t highestColor = ParseColors(colors, "karate.gw", "karate.colors", network);
+        CountSettings settings;
+        settings.highestColor = highestColor;
+        settings.colorSets = SizeCountVectors(network, OrbitCountForSizeLimit(5), highestColor);
+        settings.threads = threads;
+        counter.Count(network, settings);
+        return FormatNodeVectors(network, OrbitCountForSizeLimit(5), settings.colorSets);
+    };
+    BruteForceCounter oracle;
+    const auto engine = CreateEngine(std::get<0>(GetParam()));
+    EXPECT_TRUE(count(*engine, std::get<1>(GetParam())) == count(oracle, 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EngineAgreement,
