@@ -43,7 +43,7 @@ SmallNetwork RandomNetwork(std::mt19937_64& random, const RandomNetworkShape& sh
     SmallNetwork network;
     const int n = shape.nodes;
     for (int i = 0; i < n; ++i) {
-        network.names.push_back("v" + std::to_string(i));
+        network.names.push_back(std::string("v").append(std::to_string(i)));
         network.colors.push_back(DrawColor(random, shape));
     }
     // Roles by position, then the positions are shuffled into the node order.
