@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "end_to_end/Process.h"
+#include "end_to_end/ProcessRun.h"
+#include "end_to_end/TestFiles.h"
 
 namespace {
 
