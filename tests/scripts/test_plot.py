@@ -1,0 +1,235 @@
+"""Tests of scripts/colorbits-plot: node vectors -> PNG figures and correlation TSVs.
+
+fixtures/hand.vectors holds 5 nodes n1..n5 with 15 orbits and highest colour
+2, so M = 3 colour sets and 45 values per node, orbit o of set p at o*3 + p.
+Set {2} (p = 1) holds these counts, over n1..n5:
+
+    orbit 0   1 2 3 4 5        ranks 1 2 3 4 5
+    orbit 1   5 4 3 2 1        ranks 5 4 3 2 1
+    orbit 2   1 1 2 3 3        ranks 1.5 1.5 3 4.5 4.5
+    orbit 3   100 0 0 0 0      (not one of the correlated orbits)
+    orbit 4   7 7 7 7 7        constant: correlations undefined
+    orbit 5   2 0 0 7 1        ranks 4 1.5 1.5 5 3
+    orbit 6   1 4 9 16 25      squares of orbit 0: same ranks
+    orbits 7-14 are 0 everywhere.
+
+Worked by hand with deviations from the mean rank 3:
+    d0 = (-2 -1 0 1 2), sum of squares 10
+    d2 = (-1.5 -1.5 0 1.5 1.5), sum of squares 9
+    d5 = (1 -1.5 -1.5 2 0), sum of squares 9.5
+    r(0,1) = -1,  r(0,6) = 1
+    r(0,2) = (3 + 1.5 + 0 + 1.5 + 3) / sqrt(10 * 9) = 9 / sqrt(90) = 0.948683
+    r(0,5) = (-2 + 1.5 + 0 + 2 + 0) / sqrt(10 * 9.5) = 1.5 / sqrt(95) = 0.153897
+    r(2,5) = (-1.5 + 2.25 + 0 + 3 + 0) / sqrt(9 * 9.5) = 3.75 / sqrt(85.5) = 0.405554
+Set {1} (p = 0) has the counts 5 1 4 2 3 for every orbit, so all its
+correlations are 1; set {1,2} (p = 2) is 0 everywhere.
+"""
+
+import math
+import os
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.realpath(__file__))
+SCRIPT = os.path.join(HERE, "..", "..", "scripts", "colorbits-plot")
+FIXTURES = os.path.join(HERE, "fixtures")
+VECTORS = os.path.join(FIXTURES, "hand.vectors")
+COLOURS = os.path.join(FIXTURES, "hand.colors")
+GCM_ORBITS = [0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11]
+PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
+
+
+def read_tsv(path):
+    """Return ({(row orbit, column orbit): value}, column orbits) of a correlation TSV."""
+    with open(path) as f:
+        lines = [line.rstrip("\n").split("\t") for line in f]
+    assert lines[0][0] == "orbit", lines[0]
+    columns = [int(x) for x in lines[0][1:]]
+    values = {}
+    for row in lines[1:]:
+        assert len(row) == len(columns) + 1, row
+        for column, text in zip(columns, row[1:]):
+            values[(int(row[0]), column)] = float(text)
+    assert [int(row[0]) for row in lines[1:]] == columns
+    return values, columns
+
+
+def is_png(path):
+    with open(path, "rb") as f:
+        return f.read(8) == PNG_SIGNATURE and os.path.getsize(path) > 5000
+
+
+class PlotTest(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.dir)
+        self.out = os.path.join(self.dir, "figures")
+
+    def plot(self, *args, vectors=VECTORS, colours=COLOURS, command=(SCRIPT,)):
+        done = subprocess.run([*command, vectors, colours, "-o", self.out, *args],
+                              capture_output=True, text=True)
+        return done.returncode, done.stdout, done.stderr
+
+    def write(self, name, text):
+        path = os.path.join(self.dir, name)
+        with open(path, "w") as f:
+            f.write(text)
+        return path
+
+
+class Figures(PlotTest):
+    def test_default_figures(self):
+        status, stdout, stderr = self.plot()
+        self.assertEqual(status, 0, stderr)
+        # {1,2} is 0 everywhere, so it is left out by default.
+        expected = ["gcm-set-1.png", "gcm-set-1.tsv", "gcm-set-2.png", "gcm-set-2.tsv",
+                    "orbit-0-counts.png", "orbit-1-counts.png", "orbit-2-counts.png",
+                    "orbit-3-counts.png"]
+        self.assertEqual(sorted(os.listdir(self.out)), expected)
+        for name in expected:
+            if name.endswith(".png"):
+                self.assertTrue(is_png(os.path.join(self.out, name)), name)
+        self.assertIn("5 nodes, 15 orbits, colour sets {1} {2}\n", stdout)
+
+    def test_correlations_match_the_hand_computed_values(self):
+        status, _, stderr = self.plot()
+        self.assertEqual(status, 0, stderr)
+        values, columns = read_tsv(os.path.join(self.out, "gcm-set-2.tsv"))
+        self.assertEqual(columns, GCM_ORBITS)
+        expected = {(0, 1): -1.0, (0, 6): 1.0, (0, 2): 0.948683, (0, 5): 0.153897,
+                    (2, 5): 0.405554, (1, 2): -0.948683, (1, 5): -0.153897,
+                    (2, 6): 0.948683, (5, 6): 0.153897, (0, 0): 1.0, (5, 5): 1.0}
+        for (a, b), value in expected.items():
+            with self.subTest(orbits=(a, b)):
+                self.assertAlmostEqual(values[(a, b)], value, places=6)
+                self.assertAlmostEqual(values[(b, a)], value, places=6)
+        undefined = {4, 7, 8, 9, 10, 11}  # constant columns
+        for (a, b), value in values.items():
+            self.assertEqual(math.isnan(value), a in undefined or b in undefined, (a, b))
+
+        values, _ = read_tsv(os.path.join(self.out, "gcm-set-1.tsv"))
+        self.assertEqual(set(values.values()), {1.0})
+
+    def test_chosen_orbits_and_sets(self):
+        status, stdout, stderr = self.plot("--orbits", "5,0,5", "--sets", "{1,2}, {2}")
+        self.assertEqual(status, 0, stderr)
+        self.assertEqual(sorted(os.listdir(self.out)),
+                         ["gcm-set-1-2.png", "gcm-set-1-2.tsv", "gcm-set-2.png",
+                          "gcm-set-2.tsv", "orbit-0-counts.png", "orbit-5-counts.png"])
+        self.assertIn("colour sets {1,2} {2}\n", stdout)
+        values, _ = read_tsv(os.path.join(self.out, "gcm-set-1-2.tsv"))
+        self.assertTrue(all(math.isnan(v) for v in values.values()))
+
+    def test_default_sets_are_at_most_eight_with_the_largest_totals(self):
+        # Highest colour 4 (15 sets), one orbit: set p has count p + 1 for p < 10,
+        # so the 8 largest are p = 2..9.
+        colours = self.write("four.colors", "a 1\nb 4\n")
+        counts = "\t".join(str(p + 1 if p < 10 else 0) for p in range(15))
+        vectors = self.write("ten.vectors", f"a\t{counts}\nb\t{counts}\n")
+        status, stdout, stderr = self.plot(vectors=vectors, colours=colours)
+        self.assertEqual(status, 0, stderr)
+        self.assertIn("colour sets {1,2} {3} {1,3} {2,3} {1,2,3} {4} {1,4} {2,4}\n", stdout)
+
+    def test_smaller_graphlet_size_limits(self):
+        # Highest colour 1: one colour set, so 4 values for 3-node graphlets, 1 for 2.
+        colours = self.write("one.colors", "a 1\nb 1\nc 1\n")
+        vectors = self.write("three.vectors", "a\t2\t0\t1\t1\nb\t1\t1\t0\t0\nc\t1\t1\t0\t0\n")
+        status, _, stderr = self.plot(vectors=vectors, colours=colours)
+        self.assertEqual(status, 0, stderr)
+        values, columns = read_tsv(os.path.join(self.out, "gcm-set-1.tsv"))
+        self.assertEqual(columns, [0, 1, 2, 3])
+        # ranks: orbit 0 (3 1.5 1.5), orbit 1 (1 2.5 2.5): r = -1; orbits 2 and 3 alike
+        self.assertAlmostEqual(values[(0, 1)], -1.0)
+        self.assertAlmostEqual(values[(0, 2)], 1.0)
+        self.assertAlmostEqual(values[(2, 3)], 1.0)
+
+        shutil.rmtree(self.out)
+        vectors = self.write("two.vectors", "a\t2\nb\t1\nc\t1\n")
+        status, stdout, stderr = self.plot(vectors=vectors, colours=colours)
+        self.assertEqual(status, 0, stderr)
+        self.assertEqual(os.listdir(self.out), ["orbit-0-counts.png"])
+        self.assertIn("no graphlet correlation matrix", stdout)
+
+    def test_runs_from_a_python_without_numpy(self):
+        # The python3 first on PATH may lack Debian's packages; the script then
+        # re-runs itself with /usr/bin/python3.
+        other = shutil.which("python3")
+        if not other or os.path.realpath(other) == os.path.realpath("/usr/bin/python3"):
+            self.skipTest("no second Python on PATH")
+        status, _, stderr = self.plot("--orbits", "0", command=(other, SCRIPT))
+        self.assertEqual(status, 0, stderr)
+        self.assertTrue(is_png(os.path.join(self.out, "orbit-0-counts.png")))
+
+
+class Refuses(PlotTest):
+    def test_bad_input(self):
+        colours = "a 1\nb 2\n"  # highest colour 2: 3 colour sets
+        line = "\t".join(["1"] * 12)  # 4 orbits x 3 sets
+        # (what, vectors, colours, options, message after "colorbits-plot: error: ")
+        cases = [
+            ("count fits no orbit number", "a\t" + "\t".join(["1"] * 13) + "\n", colours, [],
+             "{v}:1: 13 values per node, but with highest colour 2 in {c} there are 3 "
+             "colour sets, so a node has 3, 12, 45 or 219 values (1, 4, 15 or 73 orbits)"),
+            ("count fits a higher colour", "a\t" + "\t".join(["1"] * 7) + "\n", colours, [],
+             "{v}:1: 7 values per node, but with highest colour 2"),
+            ("ragged lines", f"a\t{line}\nb\t{line}\t1\n", colours, [],
+             "{v}:2: 13 values, but the first line has 12"),
+            ("negative value", f"a\t{line}\nb\t-1\t{line[2:]}\n", colours, [],
+             "{v}:2: node 'b': the values must be unsigned decimal integers"),
+            ("text value", f"a\t{line}\nb\tx{line[1:]}\n", colours, [],
+             "{v}:2: node 'b': the values must be unsigned decimal integers"),
+            ("node without colour", f"a\t{line}\nz\t{line}\n", colours, [],
+             "{v}:2: node 'z' is not in {c}"),
+            ("no nodes", "\n", colours, [], "{v}: no nodes"),
+            ("all counts zero", "a\t" + "\t".join(["0"] * 12) + "\n", colours, [],
+             "{v}: every count is 0; nothing to draw"),
+            ("colour out of range", f"a\t{line}\n", "a 1\nb 6\n", [],
+             "{c}:2: expected 'NAME COLOUR' with a colour from 1 to 5"),
+            ("colour file node twice", f"a\t{line}\n", "a 1\na 2\n", [],
+             "{c}:2: node 'a' appears twice"),
+            ("orbit too high", f"a\t{line}\n", colours, ["--orbits", "0,4"],
+             "--orbits: orbit 4 does not exist in vectors with 4 orbits (0 to 3)"),
+            ("orbit not a number", f"a\t{line}\n", colours, ["--orbits", "0,x"],
+             "--orbits: 'x' is not an orbit number"),
+            ("set colour too high", f"a\t{line}\n", colours, ["--sets", "{1},{1,3}"],
+             "--sets: {1,3} has colour 3, but the colours run from 1 to 2"),
+            ("set not written as a set", f"a\t{line}\n", colours, ["--sets", "1,2"],
+             "--sets: cannot read '1,2'; write sets of colours like \"{1},{1,2}\""),
+            ("empty set", f"a\t{line}\n", colours, ["--sets", "{}"],
+             "--sets: '{}' is not a set of colours like {1,3}"),
+        ]
+        for what, vectors, colour_text, options, message in cases:
+            with self.subTest(what):
+                v = self.write("v.txt", vectors)
+                c = self.write("c.txt", colour_text)
+                status, _, stderr = self.plot(*options, vectors=v, colours=c)
+                self.assertEqual(status, 1)
+                self.assertTrue(stderr.startswith(
+                    "colorbits-plot: error: " + message.replace("{v}", v).replace("{c}", c)),
+                    stderr)
+                self.assertEqual(stderr.count("\n"), 1, stderr)
+                self.assertFalse(os.path.exists(self.out))
+
+    def test_missing_files_and_output_that_is_a_file(self):
+        status, _, stderr = self.plot(vectors=os.path.join(self.dir, "none"))
+        self.assertEqual((status, stderr), (1, "colorbits-plot: error: cannot read "
+                                               f"{self.dir}/none: No such file or directory\n"))
+        self.write("figures", "")
+        status, _, stderr = self.plot()
+        self.assertEqual((status, stderr),
+                         (1, f"colorbits-plot: error: -o {self.out}: not a directory\n"))
+
+    def test_says_what_to_install_without_numpy(self):
+        # -S leaves Debian's dist-packages off the module path.
+        status, stdout, stderr = self.plot(command=("/usr/bin/python3", "-S", SCRIPT))
+        self.assertEqual(status, 1)
+        self.assertEqual(stderr, "colorbits-plot: error: needs numpy and matplotlib, which "
+                                 "this Python lacks; install them with: apt-get install "
+                                 "python3-matplotlib python3-numpy\n")
+        self.assertFalse(os.path.exists(self.out))
+
+
+if __name__ == "__main__":
+    unittest.main()
