@@ -1,0 +1,33 @@
+#include "network/CompactGraph.h"
+
+#include <algorithm>
+
+CompactGraph::CompactGraph(const Network& network, std::span<const int32_t> order) {
+    const size_t n = network.nodes.size();
+    std::vector<int32_t> newId;
+    if (!order.empty()) {
+        newId.resize(n);
+        for (size_t k = 0; k < n; ++k) newId[order[k]] = static_cast<int32_t>(k);
+    }
+    const auto original = [&](size_t k) -> const Node& { return network.nodes[order.empty() ? k : order[k]]; };
+    offsets_.resize(n + 1);
+    offsets_[0] = 0;
+    for (size_t k = 0; k < n; ++k) offsets_[k + 1] = offsets_[k] + static_cast<int64_t>(original(k).neighbors.size());
+    targets_.resize(static_cast<size_t>(offsets_[n]));
+    for (size_t k = 0; k < n; ++k) {
+        int32_t* out = targets_.data() + offsets_[k];
+        for (int32_t u : original(k).neighbors) *out++ = newId.empty() ? u : newId[u];
+        std::sort(targets_.data() + offsets_[k], out);
+    }
+}
+
+std::span<const int32_t> CompactGraph::NeighborsAbove(int32_t v, int32_t floor) const {
+    const std::span<const int32_t> all = Neighbors(v);
+    return {std::upper_bound(all.begin(), all.end(), floor), all.end()};
+}
+
+bool CompactGraph::Joined(int32_t u, int32_t v) const {
+    if (Degree(u) > Degree(v)) std::swap(u, v);
+    const std::span<const int32_t> list = Neighbors(u);
+    return std::binary_search(list.begin(), list.end(), v);
+}

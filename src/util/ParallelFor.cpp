@@ -1,0 +1,64 @@
+#include "util/ParallelFor.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class AtomicChunks final : public ChunkSource {
+public:
+    AtomicChunks(int64_t count, int64_t chunk) : count_(count), chunk_(std::max<int64_t>(chunk, 1)) {}
+
+    bool Next(int64_t& begin, int64_t& end) override {
+        begin = next_.fetch_add(chunk_, std::memory_order_relaxed);
+        if (begin >= count_) return false;
+        end = std::min(begin + chunk_, count_);
+        return true;
+    }
+    void Done(int64_t indices) override { done_.fetch_add(indices, std::memory_order_relaxed); }
+    int64_t DoneCount() const { return done_.load(std::memory_order_relaxed); }
+
+private:
+    const int64_t count_;
+    const int64_t chunk_;
+    std::atomic<int64_t> next_{0};
+    std::atomic<int64_t> done_{0};
+};
+
+}  // namespace
+
+void RunWorkers(int64_t count, const ParallelSettings& settings,
+                const std::function<void(int worker, ChunkSource& source)>& worker) {
+    AtomicChunks source(count, settings.chunk);
+    std::mutex mutex;
+    std::condition_variable finished;
+    int running = std::max(settings.threads, 1);
+    {
+        std::vector<std::jthread> workers;
+        workers.reserve(static_cast<size_t>(running));
+        for (int w = 0; w < std::max(settings.threads, 1); ++w) {
+            workers.emplace_back([&, w] {
+                worker(w, source);
+                const std::lock_guard lock(mutex);
+                if (--running == 0) finished.notify_all();
+            });
+        }
+        std::unique_lock lock(mutex);
+        while (running > 0) {
+            if (settings.onTick) {
+                finished.wait_for(lock, settings.tick);
+                if (running > 0) {
+                    lock.unlock();
+                    settings.onTick(source.DoneCount());
+                    lock.lock();
+                }
+            } else {
+                finished.wait(lock);
+            }
+        }
+    }  // the workers are joined here
+}

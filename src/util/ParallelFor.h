@@ -1,0 +1,48 @@
+// The one parallel loop: the indices 0..count-1 are handed out in chunks, in
+// increasing order, from one atomic counter to `threads` worker threads, so a
+// few expensive indices do not hold up an even split. Each worker makes its
+// own scratch once. The calling thread only waits, and every `tick` calls
+// `onTick(indices done)` so a caller can show progress.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+
+struct ParallelSettings {
+    int threads = 1;    // worker threads, at least 1
+    int64_t chunk = 1;  // indices handed out at a time, at least 1
+    std::chrono::milliseconds tick{250};
+    std::function<void(int64_t done)> onTick;  // may be empty
+};
+
+// Hands out chunks [begin, end) of 0..count-1 until none is left; thread safe.
+class ChunkSource {
+public:
+    virtual bool Next(int64_t& begin, int64_t& end) = 0;
+    // Reports indices of a chunk finished.
+    virtual void Done(int64_t indices) = 0;
+
+protected:
+    ~ChunkSource() = default;
+};
+
+// Starts the workers, each running `worker(index of the worker, source)`,
+// and waits for all of them.
+void RunWorkers(int64_t count, const ParallelSettings& settings,
+                const std::function<void(int worker, ChunkSource& source)>& worker);
+
+// body(scratch, i) for every i in 0..count-1; scratch = makeScratch(worker)
+// is built in the worker's own thread before its first index.
+template <typename MakeScratch, typename Body>
+void ParallelFor(int64_t count, const ParallelSettings& settings, MakeScratch makeScratch, Body body) {
+    RunWorkers(count, settings, [&](int worker, ChunkSource& source) {
+        auto scratch = makeScratch(worker);
+        int64_t begin = 0;
+        int64_t end = 0;
+        while (source.Next(begin, end)) {
+            for (int64_t i = begin; i < end; ++i) body(scratch, i);
+            source.Done(end - begin);
+        }
+    });
+}
