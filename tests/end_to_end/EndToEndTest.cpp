@@ -104,7 +104,10 @@ const std::vector<Case>& Cases() {
         {"ZeroThreads", Args({"-t", "0"}), kPath, kPathColors, 1, "", "Error: -t needs value of at least 1\n",
          kUntouched},
         {"UnknownEngine", Args({"-e", "magic"}), kPath, kPathColors, 1, "",
-         "Error: -e needs one of the engines walks, not magic\n", kUntouched},
+         "Error: -e needs one of the engines walks, sets, not magic\n", kUntouched},
+        {"EngineSets", Args({"-e", "sets", "-n", "3"}), kPath, kPathColors, 0, "", "", kPathLimit3},
+        {"EngineWalks", Args({"-e", "walks", "-n", "3"}), kPath, kPathColors, 0, "", "", kPathLimit3},
+        {"ManyThreads", Args({"-t", "9", "-n", "3"}), kPath, kPathColors, 0, "", "", kPathLimit3},
         // The network file.
         {"EmptyNetworkFile", Args({}), "", kPathColors, 1, "", kFormatError, kUntouched},
         {"NoNodeCount", Args({}), "a b c d e", kPathColors, 1, "", kFormatError, kUntouched},
