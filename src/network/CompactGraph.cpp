@@ -31,3 +31,9 @@ bool CompactGraph::Joined(int32_t u, int32_t v) const {
     const std::span<const int32_t> list = Neighbors(u);
     return std::binary_search(list.begin(), list.end(), v);
 }
+
+int32_t CompactGraph::SourceOf(int64_t entry) const {
+    // The last node whose list starts at or before the entry; empty lists share their start.
+    const auto after = std::upper_bound(offsets_.begin(), offsets_.end(), entry);
+    return static_cast<int32_t>(after - offsets_.begin()) - 1;
+}

@@ -27,6 +27,14 @@ public:
     // Binary search in the shorter of the two lists.
     bool Joined(int32_t u, int32_t v) const;
 
+    // The lists one after the other, node 0's first: 2m entries. Entry e
+    // lies in the list of SourceOf(e), at EntryOf(SourceOf(e)) + i for its
+    // i-th neighbour Target(e).
+    int64_t EntryCount() const { return offsets_.back(); }
+    int64_t EntryOf(int32_t v) const { return offsets_[v]; }
+    int32_t Target(int64_t entry) const { return targets_[entry]; }
+    int32_t SourceOf(int64_t entry) const;
+
 private:
     std::vector<int64_t> offsets_;
     std::vector<int32_t> targets_;

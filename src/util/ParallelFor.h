@@ -33,16 +33,25 @@ void RunWorkers(int64_t count, const ParallelSettings& settings,
                 const std::function<void(int worker, ChunkSource& source)>& worker);
 
 // body(scratch, i) for every i in 0..count-1; scratch = makeScratch(worker)
-// is built in the worker's own thread before its first index.
-template <typename MakeScratch, typename Body>
-void ParallelFor(int64_t count, const ParallelSettings& settings, MakeScratch makeScratch, Body body) {
+// is built in the worker's own thread before its first index (it may return
+// a reference to keep the scratch beyond the loop), and
+// finish(scratch) runs in that thread after its last one.
+template <typename MakeScratch, typename Body, typename Finish>
+void ParallelFor(int64_t count, const ParallelSettings& settings, MakeScratch makeScratch, Body body,
+                 Finish finish) {
     RunWorkers(count, settings, [&](int worker, ChunkSource& source) {
-        auto scratch = makeScratch(worker);
+        decltype(auto) scratch = makeScratch(worker);
         int64_t begin = 0;
         int64_t end = 0;
         while (source.Next(begin, end)) {
             for (int64_t i = begin; i < end; ++i) body(scratch, i);
             source.Done(end - begin);
         }
+        finish(scratch);
     });
+}
+
+template <typename MakeScratch, typename Body>
+void ParallelFor(int64_t count, const ParallelSettings& settings, MakeScratch makeScratch, Body body) {
+    ParallelFor(count, settings, makeScratch, body, [](auto&) {});
 }
