@@ -36,11 +36,14 @@ void RunWorkers(int64_t count, const ParallelSettings& settings,
     AtomicChunks source(count, settings.chunk);
     std::mutex mutex;
     std::condition_variable finished;
-    int running = std::max(settings.threads, 1);
+    // No more workers than chunks; one even when there is nothing to do.
+    const int64_t chunks = (count + std::max<int64_t>(settings.chunk, 1) - 1) / std::max<int64_t>(settings.chunk, 1);
+    const int workerCount = static_cast<int>(std::clamp<int64_t>(chunks, 1, std::max(settings.threads, 1)));
+    int running = workerCount;
     {
         std::vector<std::jthread> workers;
         workers.reserve(static_cast<size_t>(running));
-        for (int w = 0; w < std::max(settings.threads, 1); ++w) {
+        for (int w = 0; w < workerCount; ++w) {
             workers.emplace_back([&, w] {
                 worker(w, source);
                 const std::lock_guard lock(mutex);

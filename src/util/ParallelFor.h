@@ -1,6 +1,7 @@
 // The one parallel loop: the indices 0..count-1 are handed out in chunks, in
-// increasing order, from one atomic counter to `threads` worker threads, so a
-// few expensive indices do not hold up an even split. Each worker makes its
+// increasing order, from one atomic counter to `threads` worker threads (or
+// fewer, when there are fewer chunks), so a few expensive indices do not hold
+// up an even split. Each worker makes its
 // own scratch once. The calling thread only waits, and every `tick` calls
 // `onTick(indices done)` so a caller can show progress.
 #pragma once
