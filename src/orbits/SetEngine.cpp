@@ -1,6 +1,7 @@
 #include "orbits/SetEngine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <numeric>
 #include <optional>
@@ -24,6 +25,22 @@ std::vector<int32_t> DegreeOrder(const Network& network) {
         return network.nodes[a].neighbors.size() > network.nodes[b].neighbors.size();
     });
     return order;
+}
+
+// For the progress line: workBefore[e] is a guess at the work of the tasks
+// before list entry e. The sets of task (v, u) are about as many as the
+// (size limit - 2)-subsets of the two nodes' neighbours; a task with u below
+// v has none.
+std::vector<double> TaskWorkBefore(const CompactGraph& graph, int sizeLimit) {
+    std::vector<double> workBefore(static_cast<size_t>(graph.EntryCount()) + 1, 0.0);
+    for (int32_t v = 0; v < graph.NodeCount(); ++v) {
+        for (int64_t e = graph.EntryOf(v); e < graph.EntryOf(v) + graph.Degree(v); ++e) {
+            const int32_t u = graph.Target(e);
+            const double reach = static_cast<double>(graph.Degree(v) + graph.Degree(u));
+            workBefore[e + 1] = workBefore[e] + (u > v ? 1.0 + std::pow(reach, sizeLimit - 2) : 0.0);
+        }
+    }
+    return workBefore;
 }
 
 // Memory for the workers' private counts of the busiest nodes, all workers together.
@@ -65,11 +82,14 @@ void GrowAll(const CompactGraph& graph, const std::vector<uint8_t>& colorCodes,
     using Grower = SetGrower<kShared>;
     const int64_t tasks = graph.EntryCount();
     std::optional<ProgressLine> progress;
+    std::vector<double> workBefore;
     ParallelSettings parallel;
     parallel.threads = settings.threads;
     if (settings.showProgress) {
-        progress.emplace(tasks);
-        parallel.onTick = [&](int64_t done) { progress->Update(done); };
+        progress.emplace();
+        workBefore = TaskWorkBefore(graph, settings.sizeLimit);
+        parallel.workOf = [&](int64_t begin, int64_t end) { return workBefore[end] - workBefore[begin]; };
+        parallel.onTick = [&](double share) { progress->Update(share); };
     }
     const int64_t countsPerNode = int64_t{OrbitCountForSizeLimit(settings.sizeLimit)} * settings.colorSets;
     const int32_t privateNodes = PrivateNodeCount(graph.NodeCount(), countsPerNode, settings.threads);

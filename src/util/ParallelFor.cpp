@@ -11,7 +11,11 @@ namespace {
 
 class AtomicChunks final : public ChunkSource {
 public:
-    AtomicChunks(int64_t count, int64_t chunk) : count_(count), chunk_(std::max<int64_t>(chunk, 1)) {}
+    AtomicChunks(int64_t count, const ParallelSettings& settings)
+        : count_(count),
+          chunk_(std::max<int64_t>(settings.chunk, 1)),
+          workOf_(settings.workOf),
+          totalWork_(settings.workOf ? settings.workOf(0, count) : static_cast<double>(count)) {}
 
     bool Next(int64_t& begin, int64_t& end) override {
         begin = next_.fetch_add(chunk_, std::memory_order_relaxed);
@@ -19,21 +23,26 @@ public:
         end = std::min(begin + chunk_, count_);
         return true;
     }
-    void Done(int64_t indices) override { done_.fetch_add(indices, std::memory_order_relaxed); }
-    int64_t DoneCount() const { return done_.load(std::memory_order_relaxed); }
+    void Done(int64_t begin, int64_t end) override {
+        const double work = workOf_ ? workOf_(begin, end) : static_cast<double>(end - begin);
+        done_.fetch_add(work, std::memory_order_relaxed);
+    }
+    double ShareDone() const { return totalWork_ > 0 ? done_.load(std::memory_order_relaxed) / totalWork_ : 1.0; }
 
 private:
     const int64_t count_;
     const int64_t chunk_;
+    const std::function<double(int64_t, int64_t)>& workOf_;
+    const double totalWork_;
     std::atomic<int64_t> next_{0};
-    std::atomic<int64_t> done_{0};
+    std::atomic<double> done_{0};
 };
 
 }  // namespace
 
 void RunWorkers(int64_t count, const ParallelSettings& settings,
                 const std::function<void(int worker, ChunkSource& source)>& worker) {
-    AtomicChunks source(count, settings.chunk);
+    AtomicChunks source(count, settings);
     std::mutex mutex;
     std::condition_variable finished;
     // No more workers than chunks; one even when there is nothing to do.
@@ -56,7 +65,7 @@ void RunWorkers(int64_t count, const ParallelSettings& settings,
                 finished.wait_for(lock, settings.tick);
                 if (running > 0) {
                     lock.unlock();
-                    settings.onTick(source.DoneCount());
+                    settings.onTick(source.ShareDone());
                     lock.lock();
                 }
             } else {

@@ -1,9 +1,10 @@
 // The one parallel loop: the indices 0..count-1 are handed out in chunks, in
 // increasing order, from one atomic counter to `threads` worker threads (or
 // fewer, when there are fewer chunks), so a few expensive indices do not hold
-// up an even split. Each worker makes its
-// own scratch once. The calling thread only waits, and every `tick` calls
-// `onTick(indices done)` so a caller can show progress.
+// up an even split. Each worker makes its own scratch once. The calling
+// thread only waits, and every `tick` calls `onTick(share of the work done)`
+// so a caller can show progress; the work of the indices is `workOf` of
+// them, or their number.
 #pragma once
 
 #include <chrono>
@@ -14,15 +15,17 @@ struct ParallelSettings {
     int threads = 1;    // worker threads, at least 1
     int64_t chunk = 1;  // indices handed out at a time, at least 1
     std::chrono::milliseconds tick{250};
-    std::function<void(int64_t done)> onTick;  // may be empty
+    std::function<void(double shareDone)> onTick;  // may be empty
+    // The work of the indices begin..end-1, in any unit; empty: one per index.
+    std::function<double(int64_t begin, int64_t end)> workOf;
 };
 
 // Hands out chunks [begin, end) of 0..count-1 until none is left; thread safe.
 class ChunkSource {
 public:
     virtual bool Next(int64_t& begin, int64_t& end) = 0;
-    // Reports indices of a chunk finished.
-    virtual void Done(int64_t indices) = 0;
+    // Reports a chunk finished.
+    virtual void Done(int64_t begin, int64_t end) = 0;
 
 protected:
     ~ChunkSource() = default;
@@ -46,7 +49,7 @@ void ParallelFor(int64_t count, const ParallelSettings& settings, MakeScratch ma
         int64_t end = 0;
         while (source.Next(begin, end)) {
             for (int64_t i = begin; i < end; ++i) body(scratch, i);
-            source.Done(end - begin);
+            source.Done(begin, end);
         }
         finish(scratch);
     });

@@ -1,6 +1,8 @@
 #include "util/ProgressLine.h"
 
+#include <algorithm>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 
 std::string FormatDuration(double seconds) {
@@ -16,20 +18,17 @@ std::string FormatDuration(double seconds) {
     return text;
 }
 
-std::string FormatProgress(int64_t done, int64_t total, double elapsedSeconds) {
-    const double share = total > 0 ? static_cast<double>(done) / static_cast<double>(total) : 1.0;
+std::string FormatProgress(double shareDone, double elapsedSeconds) {
+    const double share = std::clamp(shareDone, 0.0, 1.0);
     char percent[16];
-    std::snprintf(percent, sizeof percent, "%.1f%%", 100.0 * share);
-    std::string line = "Counting: " + std::string(percent) + " of start nodes, " +
-                       FormatDuration(elapsedSeconds) + " elapsed";
-    if (done > 0 && done < total) {
-        line += ", about " + FormatDuration(elapsedSeconds * static_cast<double>(total - done) /
-                                            static_cast<double>(done)) + " left";
-    }
+    // Rounded down, so the line never shows 100.0% before the end.
+    std::snprintf(percent, sizeof percent, "%.1f%%", std::floor(1000.0 * share) / 10.0);
+    std::string line = "Counting: " + std::string(percent) + " done, " + FormatDuration(elapsedSeconds) + " elapsed";
+    if (share > 0 && share < 1) line += ", about " + FormatDuration(elapsedSeconds * (1 - share) / share) + " left";
     return line;
 }
 
-ProgressLine::ProgressLine(int64_t total) : total_(total), start_(Clock::now()), lastWrite_(start_) {}
+ProgressLine::ProgressLine() : start_(Clock::now()), lastWrite_(start_) {}
 
 ProgressLine::~ProgressLine() {
     if (!written_) return;
@@ -37,12 +36,12 @@ ProgressLine::~ProgressLine() {
     std::fflush(stderr);
 }
 
-void ProgressLine::Update(int64_t done) {
+void ProgressLine::Update(double shareDone) {
     const Clock::time_point now = Clock::now();
     if (now - lastWrite_ < kMinimumGap) return;
     lastWrite_ = now;
     const double elapsed = std::chrono::duration<double>(now - start_).count();
-    const std::string line = FormatProgress(done, total_, elapsed);
+    const std::string line = FormatProgress(shareDone, elapsed);
     std::fprintf(stderr, "\r%s\033[K", line.c_str());
     std::fflush(stderr);
     written_ = true;

@@ -8,29 +8,28 @@
 #include <cstdint>
 #include <string>
 
-// "Counting: 42.0% of start nodes, 1m05s elapsed, about 1m30s left"; the
-// estimate assumes the rest goes at the pace so far, and is left out until
-// some work is done.
-std::string FormatProgress(int64_t done, int64_t total, double elapsedSeconds);
+// "Counting: 42.0% done, 1m05s elapsed, about 1m30s left" for a share of
+// 0.42 of the work; the estimate assumes the rest goes at the pace so far,
+// and is left out until some work is done.
+std::string FormatProgress(double shareDone, double elapsedSeconds);
 
 // "7s", "1m05s", "2h03m" (whole seconds, rounded down).
 std::string FormatDuration(double seconds);
 
 class ProgressLine {
 public:
-    explicit ProgressLine(int64_t total);
+    ProgressLine();
     ~ProgressLine();  // erases the line if one was written
     ProgressLine(const ProgressLine&) = delete;
     ProgressLine& operator=(const ProgressLine&) = delete;
 
     // Rewrites the line; calls closer together than kMinimumGap do nothing.
-    void Update(int64_t done);
+    void Update(double shareDone);
 
     static constexpr std::chrono::milliseconds kMinimumGap{200};
 
 private:
     using Clock = std::chrono::steady_clock;
-    const int64_t total_;
     const Clock::time_point start_;
     Clock::time_point lastWrite_;
     bool written_ = false;
