@@ -85,6 +85,7 @@ void GrowAll(const CompactGraph& graph, const std::vector<uint8_t>& colorCodes,
     std::vector<double> workBefore;
     ParallelSettings parallel;
     parallel.threads = settings.threads;
+    parallel.growingChunks = true;  // the tasks of the busiest nodes come first
     if (settings.showProgress) {
         progress.emplace();
         workBefore = TaskWorkBefore(graph, settings.sizeLimit);

@@ -14,24 +14,38 @@ public:
     AtomicChunks(int64_t count, const ParallelSettings& settings)
         : count_(count),
           chunk_(std::max<int64_t>(settings.chunk, 1)),
+          growth_(settings.growingChunks ? int64_t{16} * std::max(settings.threads, 1) : 0),
+          tracked_(static_cast<bool>(settings.onTick)),
           workOf_(settings.workOf),
           totalWork_(settings.workOf ? settings.workOf(0, count) : static_cast<double>(count)) {}
 
     bool Next(int64_t& begin, int64_t& end) override {
-        begin = next_.fetch_add(chunk_, std::memory_order_relaxed);
+        if (growth_ == 0) {
+            begin = next_.fetch_add(chunk_, std::memory_order_relaxed);
+        } else {
+            begin = next_.load(std::memory_order_relaxed);
+            while (begin < count_ &&
+                   !next_.compare_exchange_weak(begin, begin + ChunkAt(begin), std::memory_order_relaxed)) {
+            }
+        }
         if (begin >= count_) return false;
-        end = std::min(begin + chunk_, count_);
+        end = std::min(begin + ChunkAt(begin), count_);
         return true;
     }
     void Done(int64_t begin, int64_t end) override {
+        if (!tracked_) return;
         const double work = workOf_ ? workOf_(begin, end) : static_cast<double>(end - begin);
         done_.fetch_add(work, std::memory_order_relaxed);
     }
     double ShareDone() const { return totalWork_ > 0 ? done_.load(std::memory_order_relaxed) / totalWork_ : 1.0; }
 
 private:
+    int64_t ChunkAt(int64_t begin) const { return growth_ == 0 ? chunk_ : std::max(chunk_, begin / growth_); }
+
     const int64_t count_;
     const int64_t chunk_;
+    const int64_t growth_;  // 0, or a chunk at index i is i / growth_ indices long
+    const bool tracked_;
     const std::function<double(int64_t, int64_t)>& workOf_;
     const double totalWork_;
     std::atomic<int64_t> next_{0};

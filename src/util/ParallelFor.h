@@ -14,6 +14,10 @@
 struct ParallelSettings {
     int threads = 1;    // worker threads, at least 1
     int64_t chunk = 1;  // indices handed out at a time, at least 1
+    // For loops whose later indices cost less: a chunk from index i on is
+    // then at least i / (16 * threads) indices long, so cheap indices do not
+    // make the workers queue at the counter.
+    bool growingChunks = false;
     std::chrono::milliseconds tick{250};
     std::function<void(double shareDone)> onTick;  // may be empty
     // The work of the indices begin..end-1, in any unit; empty: one per index.

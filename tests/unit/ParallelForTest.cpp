@@ -13,15 +13,19 @@ struct LoopCase {
     int64_t count;
     int threads;
     int64_t chunk;
+    bool growing = false;
 };
 
-constexpr LoopCase kLoopCases[] = {{0, 1, 1}, {1, 4, 1}, {1000, 1, 1}, {1000, 7, 1}, {1000, 3, 64}, {5, 16, 2}};
+constexpr LoopCase kLoopCases[] = {{0, 1, 1},     {1, 4, 1},        {1000, 1, 1},     {1000, 7, 1},
+                                   {1000, 3, 64}, {5, 16, 2},       {0, 3, 1, true},  {1, 3, 1, true},
+                                   {100000, 7, 1, true}, {100000, 2, 5, true}};
 
 TEST(ParallelFor, VisitsEveryIndexOnceWithOneScratchPerWorker) {
     for (const LoopCase& c : kLoopCases) {
         ParallelSettings settings;
         settings.threads = c.threads;
         settings.chunk = c.chunk;
+        settings.growingChunks = c.growing;
         std::vector<std::atomic<int>> visits(static_cast<size_t>(c.count));
         std::atomic<int> scratches{0};
         std::atomic<int> finished{0};
