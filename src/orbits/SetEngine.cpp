@@ -46,11 +46,17 @@ std::vector<double> TaskWorkBefore(const CompactGraph& graph, int sizeLimit) {
 // Memory for the workers' private counts of the busiest nodes, all workers together.
 constexpr int64_t kPrivateCountBytes = int64_t{64} << 20;
 
-// How many of the busiest nodes each worker counts privately.
-int32_t PrivateNodeCount(int32_t nodes, int64_t countsPerNode, int threads) {
-    if (threads <= 1 || countsPerNode == 0) return 0;
+// How many of the busiest nodes each worker counts privately, within kPrivateCountBytes.
+int32_t PrivateNodeCount(const CompactGraph& graph, int64_t countsPerNode, int threads) {
+    if (threads <= 1 || countsPerNode == 0 || graph.NodeCount() == 0) return 0;
     const int64_t fit = kPrivateCountBytes / threads / (countsPerNode * int64_t{sizeof(uint64_t)});
-    return static_cast<int32_t>(std::min<int64_t>(nodes, fit));
+    // A small network is shared by all workers everywhere: all of it is private.
+    if (fit >= graph.NodeCount()) return graph.NodeCount();
+    // Otherwise the busy nodes: at least twice the mean degree (they come first).
+    const int64_t busyDegree = 2 * graph.EntryCount() / graph.NodeCount();
+    int32_t busy = 0;
+    while (busy < graph.NodeCount() && busy < fit && graph.Degree(busy) >= busyDegree) ++busy;
+    return busy;
 }
 
 // Adds the workers' private counts of the busiest nodes to the shared vectors.
@@ -93,7 +99,7 @@ void GrowAll(const CompactGraph& graph, const std::vector<uint8_t>& colorCodes,
         parallel.onTick = [&](double share) { progress->Update(share); };
     }
     const int64_t countsPerNode = int64_t{OrbitCountForSizeLimit(settings.sizeLimit)} * settings.colorSets;
-    const int32_t privateNodes = PrivateNodeCount(graph.NodeCount(), countsPerNode, settings.threads);
+    const int32_t privateNodes = PrivateNodeCount(graph, countsPerNode, settings.threads);
     std::vector<std::unique_ptr<Grower>> growers(static_cast<size_t>(std::max(settings.threads, 1)));
     ParallelFor(
         tasks, parallel,

@@ -45,6 +45,19 @@ std::vector<std::pair<int, int>> RandomEdges(std::mt19937_64& random, NetworkSha
                 if (Chance(random, 0.85)) edges.emplace_back(Uniform(random, 0, v - 1), v);
             }
             break;
+        case NetworkShape::kPreferential: {
+            // Each new node joins two earlier ones picked in proportion to their degree.
+            std::vector<int> ends = {0};
+            for (int v = 1; v < n; ++v) {
+                for (int k = 0; k < 2; ++k) {
+                    const int u = ends[Uniform(random, 0, static_cast<int>(ends.size()) - 1)];
+                    edges.emplace_back(u, v);
+                    ends.push_back(u);
+                    ends.push_back(v);
+                }
+            }
+            break;
+        }
     }
     return edges;
 }
@@ -104,8 +117,8 @@ std::string GwText(std::mt19937_64& random, NetworkShape shape, int n, int linke
 // accepted and counted but leaves its node open to the next entry, so one
 // node may take -1 and then a second entry (-1 again, or a colour) while
 // another node gets none: the file still passes the completeness test.
-std::string ColorText(std::mt19937_64& random, int n, std::string& description) {
-    const int highest = Uniform(random, 1, 5);
+std::string ColorText(std::mt19937_64& random, int n, int highestColor, std::string& description) {
+    const int highest = highestColor > 0 ? highestColor : Uniform(random, 1, 5);
     const bool special = Chance(random, 0.3);
     std::vector<int> order(n);
     for (int v = 0; v < n; ++v) order[v] = v;
@@ -134,14 +147,15 @@ std::string ColorText(std::mt19937_64& random, int n, std::string& description) 
 
 }  // namespace
 
-RandomInput MakeRandomInput(std::mt19937_64& random, NetworkShape shape, int maxNodes) {
-    static constexpr const char* kShapeNames[] = {"sparse", "dense", "hubs", "forest"};
+RandomInput MakeRandomInput(std::mt19937_64& random, NetworkShape shape, int maxNodes, int minNodes,
+                            int highestColor) {
+    static constexpr const char* kShapeNames[] = {"sparse", "dense", "hubs", "forest", "preferential"};
     const int isolated = Chance(random, 0.3) ? Uniform(random, 1, 3) : 0;
-    const int linked = Uniform(random, 0, maxNodes);
+    const int linked = Uniform(random, minNodes, maxNodes);
     const int n = linked + isolated;
     RandomInput input;
     input.description = std::string(kShapeNames[static_cast<int>(shape)]) + " n=" + std::to_string(n);
     input.network = GwText(random, shape, n, linked);
-    input.colors = ColorText(random, n, input.description);
+    input.colors = ColorText(random, n, highestColor, input.description);
     return input;
 }

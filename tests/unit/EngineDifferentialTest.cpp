@@ -67,4 +67,22 @@ TEST(EngineDifferential, EveryEngineWritesTheWalkEnginesBytes) {
     }
 }
 
+// Networks of several hundred nodes with hubs and five colours, at limit 5:
+// too many counts for every worker to keep all of them privately, so the
+// workers also add into the shared counts at once.
+TEST(EngineDifferential, WorkersSharingTheCountsWriteTheWalkEnginesBytes) {
+    const std::vector<std::string_view> engines = EngineNames();
+    std::mt19937_64 random(7);
+    for (int k = 0; k < 2; ++k) {
+        const RandomInput input = MakeRandomInput(random, NetworkShape::kPreferential, 560, 520, 5);
+        const std::string expected = CountWith(engines.front(), input, 5, 1);
+        for (size_t e = 1; e < engines.size(); ++e) {
+            for (int threads : {7, 15}) {
+                ASSERT_EQ(CountWith(engines[e], input, 5, threads), expected)
+                    << engines[e] << " on " << input.description << ", " << threads << " threads";
+            }
+        }
+    }
+}
+
 }  // namespace
