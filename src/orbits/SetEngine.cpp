@@ -1,7 +1,6 @@
 #include "orbits/SetEngine.h"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <numeric>
 #include <optional>
@@ -10,6 +9,7 @@
 #include "network/CompactGraph.h"
 #include "orbits/Catalogue.h"
 #include "orbits/SetGrower.h"
+#include "orbits/SetWorkPlan.h"
 #include "util/ParallelFor.h"
 #include "util/ProgressLine.h"
 
@@ -25,38 +25,6 @@ std::vector<int32_t> DegreeOrder(const Network& network) {
         return network.nodes[a].neighbors.size() > network.nodes[b].neighbors.size();
     });
     return order;
-}
-
-// For the progress line: workBefore[e] is a guess at the work of the tasks
-// before list entry e. The sets of task (v, u) are about as many as the
-// (size limit - 2)-subsets of the two nodes' neighbours; a task with u below
-// v has none.
-std::vector<double> TaskWorkBefore(const CompactGraph& graph, int sizeLimit) {
-    std::vector<double> workBefore(static_cast<size_t>(graph.EntryCount()) + 1, 0.0);
-    for (int32_t v = 0; v < graph.NodeCount(); ++v) {
-        for (int64_t e = graph.EntryOf(v); e < graph.EntryOf(v) + graph.Degree(v); ++e) {
-            const int32_t u = graph.Target(e);
-            const double reach = static_cast<double>(graph.Degree(v) + graph.Degree(u));
-            workBefore[e + 1] = workBefore[e] + (u > v ? 1.0 + std::pow(reach, sizeLimit - 2) : 0.0);
-        }
-    }
-    return workBefore;
-}
-
-// Memory for the workers' private counts of the busiest nodes, all workers together.
-constexpr int64_t kPrivateCountBytes = int64_t{64} << 20;
-
-// How many of the busiest nodes each worker counts privately, within kPrivateCountBytes.
-int32_t PrivateNodeCount(const CompactGraph& graph, int64_t countsPerNode, int threads) {
-    if (threads <= 1 || countsPerNode == 0 || graph.NodeCount() == 0) return 0;
-    const int64_t fit = kPrivateCountBytes / threads / (countsPerNode * int64_t{sizeof(uint64_t)});
-    // A small network is shared by all workers everywhere: all of it is private.
-    if (fit >= graph.NodeCount()) return graph.NodeCount();
-    // Otherwise the busy nodes: at least twice the mean degree (they come first).
-    const int64_t busyDegree = 2 * graph.EntryCount() / graph.NodeCount();
-    int32_t busy = 0;
-    while (busy < graph.NodeCount() && busy < fit && graph.Degree(busy) >= busyDegree) ++busy;
-    return busy;
 }
 
 // Adds the workers' private counts of the busiest nodes to the shared vectors.
@@ -84,13 +52,14 @@ void AddPrivateCounts(const std::vector<std::unique_ptr<Grower>>& growers, const
 
 template <bool kShared>
 void GrowAll(const CompactGraph& graph, const std::vector<uint8_t>& colorCodes,
-             const std::vector<uint64_t*>& counts, const CountSettings& settings) {
+             const std::vector<uint64_t*>& counts, const CountSettings& settings, const SetWorkPlan& plan) {
     using Grower = SetGrower<kShared>;
     const int64_t tasks = graph.EntryCount();
     std::optional<ProgressLine> progress;
     std::vector<double> workBefore;
+    const int64_t countsPerNode = int64_t{OrbitCountForSizeLimit(settings.sizeLimit)} * settings.colorSets;
     ParallelSettings parallel;
-    parallel.threads = settings.threads;
+    parallel.threads = plan.workers;
     parallel.growingChunks = true;  // the tasks of the busiest nodes come first
     if (settings.showProgress) {
         progress.emplace();
@@ -98,9 +67,8 @@ void GrowAll(const CompactGraph& graph, const std::vector<uint8_t>& colorCodes,
         parallel.workOf = [&](int64_t begin, int64_t end) { return workBefore[end] - workBefore[begin]; };
         parallel.onTick = [&](double share) { progress->Update(share); };
     }
-    const int64_t countsPerNode = int64_t{OrbitCountForSizeLimit(settings.sizeLimit)} * settings.colorSets;
-    const int32_t privateNodes = PrivateNodeCount(graph, countsPerNode, settings.threads);
-    std::vector<std::unique_ptr<Grower>> growers(static_cast<size_t>(std::max(settings.threads, 1)));
+    const int32_t privateNodes = plan.privateNodes;
+    std::vector<std::unique_ptr<Grower>> growers(static_cast<size_t>(plan.workers));
     ParallelFor(
         tasks, parallel,
         [&](int worker) -> Grower& {
@@ -110,7 +78,7 @@ void GrowAll(const CompactGraph& graph, const std::vector<uint8_t>& colorCodes,
         },
         [](Grower& grower, int64_t entry) { grower.GrowTask(entry); }, [](Grower& grower) { grower.Finish(); });
     progress.reset();
-    if (privateNodes > 0) AddPrivateCounts(growers, counts, privateNodes, countsPerNode, settings.threads);
+    if (privateNodes > 0) AddPrivateCounts(growers, counts, privateNodes, countsPerNode, plan.workers);
 }
 
 }  // namespace
@@ -125,9 +93,11 @@ void SetEngine::Count(Network& network, const CountSettings& settings) {
         colorCodes[k] = static_cast<uint8_t>(color >= 1 && color <= 5 ? color : 0);
         counts[k] = network.nodes[order[k]].counts.data();
     }
-    if (settings.threads > 1) {
-        GrowAll<true>(graph, colorCodes, counts, settings);
+    const int64_t countsPerNode = int64_t{OrbitCountForSizeLimit(settings.sizeLimit)} * settings.colorSets;
+    const SetWorkPlan plan = PlanSetWork(graph, settings.sizeLimit, countsPerNode, settings.threads, settings.fewerThreadsForLittleWork);
+    if (plan.workers > 1) {
+        GrowAll<true>(graph, colorCodes, counts, settings, plan);
     } else {
-        GrowAll<false>(graph, colorCodes, counts, settings);
+        GrowAll<false>(graph, colorCodes, counts, settings, plan);
     }
 }

@@ -47,7 +47,7 @@ void FormatInto(const Network& network, int32_t noOrbits, int64_t M, Sink&& flus
     size_t used = 0;
     for (const Node& node : network.nodes) {
         const size_t room = MaxLineBytes(node, noOrbits, M);
-        if (buffer.size() < used + room) buffer.resize(std::max(kChunk + room, used + room));
+        if (buffer.size() < used + room) buffer.resize(std::max(used + room, 2 * buffer.size()));
         used = static_cast<size_t>(WriteLine(buffer.data() + used, node, noOrbits, M) - buffer.data());
         if (used >= kChunk) {
             flush(std::string_view(buffer.data(), used));

@@ -25,6 +25,7 @@ std::string CountWith(std::string_view engine, const RandomInput& input, int siz
     settings.highestColor = highest;
     settings.colorSets = SizeCountVectors(network, orbits, highest);
     settings.threads = threads;
+    settings.fewerThreadsForLittleWork = false;
     if (settings.colorSets > 0) CreateEngine(engine)->Count(network, settings);
     return FormatNodeVectors(network, orbits, settings.colorSets);
 }

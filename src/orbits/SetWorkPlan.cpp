@@ -1,0 +1,66 @@
+#include "orbits/SetWorkPlan.h"
+
+#include <algorithm>
+
+namespace {
+
+// The sets of task (v, u) are about as many as the (size limit - 2)-subsets
+// of the two nodes' neighbours, so the guess is (deg v + deg u)^(limit - 2);
+// a task with u below v grows nothing. Measured on the test networks, one
+// unit of the guess takes 0.5 to 10 ns.
+double TaskWork(const CompactGraph& graph, int sizeLimit, int32_t v, int32_t u) {
+    if (u <= v) return 0.0;
+    const double reach = static_cast<double>(graph.Degree(v) + graph.Degree(u));
+    double work = 1.0;
+    for (int k = 2; k < sizeLimit; ++k) work *= reach;
+    return 1.0 + work;
+}
+
+template <typename Visit>
+void ForEachTaskWork(const CompactGraph& graph, int sizeLimit, Visit&& visit) {
+    for (int32_t v = 0; v < graph.NodeCount(); ++v) {
+        for (int64_t e = graph.EntryOf(v); e < graph.EntryOf(v) + graph.Degree(v); ++e) {
+            visit(e, TaskWork(graph, sizeLimit, v, graph.Target(e)));
+        }
+    }
+}
+
+// A worker is worth starting for this much guessed work (some milliseconds).
+constexpr double kWorkPerWorker = 4e6;
+// Private counts of all workers together take at most this many bytes, and a
+// worker's take at most one byte per kWorkPerPrivateByte of guessed work, so
+// that clearing and adding them up stays small beside the counting.
+constexpr int64_t kPrivateCountBytes = int64_t{64} << 20;
+constexpr double kWorkPerPrivateByte = 64;
+
+}  // namespace
+
+std::vector<double> TaskWorkBefore(const CompactGraph& graph, int sizeLimit) {
+    std::vector<double> workBefore(static_cast<size_t>(graph.EntryCount()) + 1, 0.0);
+    ForEachTaskWork(graph, sizeLimit, [&](int64_t e, double work) { workBefore[e + 1] = workBefore[e] + work; });
+    return workBefore;
+}
+
+SetWorkPlan PlanSetWork(const CompactGraph& graph, int sizeLimit, int64_t countsPerNode, int threads,
+                        bool fewerForLittleWork) {
+    double total = 0;
+    ForEachTaskWork(graph, sizeLimit, [&](int64_t, double work) { total += work; });
+    SetWorkPlan plan;
+    plan.workers = std::max(threads, 1);
+    if (fewerForLittleWork) {
+        plan.workers = static_cast<int>(std::clamp(total / kWorkPerWorker, 1.0, static_cast<double>(plan.workers)));
+    }
+    if (plan.workers == 1 || countsPerNode == 0 || graph.NodeCount() == 0) return plan;
+    double bytesPerWorker = static_cast<double>(kPrivateCountBytes / plan.workers);
+    if (fewerForLittleWork) bytesPerWorker = std::min(bytesPerWorker, total / kWorkPerPrivateByte);
+    const int64_t fit = static_cast<int64_t>(bytesPerWorker) / (countsPerNode * int64_t{sizeof(uint64_t)});
+    // A small network is shared by all workers everywhere: all of it is private.
+    if (fit >= graph.NodeCount()) {
+        plan.privateNodes = graph.NodeCount();
+        return plan;
+    }
+    // Otherwise the busy nodes, of at least twice the mean degree (they come first).
+    const int64_t busyDegree = 2 * graph.EntryCount() / graph.NodeCount();
+    while (plan.privateNodes < fit && graph.Degree(plan.privateNodes) >= busyDegree) ++plan.privateNodes;
+    return plan;
+}

@@ -1,0 +1,23 @@
+// How the sets engine shares out its work: a guess at the work of each task
+// (v, u) (the sets whose lowest node is v and whose second node taken is u),
+// the number of workers worth starting for all of it, and how many of the
+// busiest nodes each worker counts privately. Relies on the compact graph's
+// nodes coming highest degree first.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "network/CompactGraph.h"
+
+struct SetWorkPlan {
+    int workers = 1;
+    int32_t privateNodes = 0;  // nodes 0 .. privateNodes - 1 are counted privately by each worker
+};
+
+// workBefore[e]: the guessed work of the tasks of the list entries before e.
+std::vector<double> TaskWorkBefore(const CompactGraph& graph, int sizeLimit);
+
+// Up to `threads` workers; exactly that many unless `fewerForLittleWork`.
+SetWorkPlan PlanSetWork(const CompactGraph& graph, int sizeLimit, int64_t countsPerNode, int threads,
+                        bool fewerForLittleWork);
