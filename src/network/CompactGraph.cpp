@@ -14,10 +14,11 @@ CompactGraph::CompactGraph(const Network& network, std::span<const int32_t> orde
     offsets_[0] = 0;
     for (size_t k = 0; k < n; ++k) offsets_[k + 1] = offsets_[k] + static_cast<int64_t>(original(k).neighbors.size());
     targets_.resize(static_cast<size_t>(offsets_[n]));
+    // Node k is appended to the list of each of its neighbours, k rising, so
+    // every list comes out sorted; the lists are symmetric, so each fills up.
+    std::vector<int64_t> fill(offsets_.begin(), offsets_.end() - 1);
     for (size_t k = 0; k < n; ++k) {
-        int32_t* out = targets_.data() + offsets_[k];
-        for (int32_t u : original(k).neighbors) *out++ = newId.empty() ? u : newId[u];
-        std::sort(targets_.data() + offsets_[k], out);
+        for (int32_t x : original(k).neighbors) targets_[fill[newId.empty() ? x : newId[x]]++] = static_cast<int32_t>(k);
     }
 }
 

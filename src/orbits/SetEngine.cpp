@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -19,11 +18,16 @@ namespace {
 // its list is scanned only while growing from nodes of higher degree, and its
 // counts are mostly held back at the first position.
 std::vector<int32_t> DegreeOrder(const Network& network) {
+    // A counting sort: stable, so nodes of one degree keep their order.
+    size_t highest = 0;
+    for (const Node& node : network.nodes) highest = std::max(highest, node.neighbors.size());
+    std::vector<int32_t> firstOfDegree(highest + 2, 0);
+    for (const Node& node : network.nodes) ++firstOfDegree[highest - node.neighbors.size() + 1];
+    for (size_t d = 1; d < firstOfDegree.size(); ++d) firstOfDegree[d] += firstOfDegree[d - 1];
     std::vector<int32_t> order(network.nodes.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
-        return network.nodes[a].neighbors.size() > network.nodes[b].neighbors.size();
-    });
+    for (int32_t v = 0; v < network.Size(); ++v) {
+        order[firstOfDegree[highest - network.nodes[v].neighbors.size()]++] = v;
+    }
     return order;
 }
 

@@ -60,8 +60,15 @@ public:
 
     // The sets whose lowest node is the source v of list entry `entry` and
     // whose second node taken is its target u; nothing when u is below v.
+    // With limit 2, the task of entry (v, u) counts the edge for v alone,
+    // whichever of the two is lower: each end's own count in its own task.
     void GrowTask(int64_t entry) {
         if (entry < startEntries_.first || entry >= startEntries_.second) BeginStart(graph_.SourceOf(entry));
+        if (sizeLimit_ == 2) {
+            const uint32_t colors = colors_[1] | kColorBitOfCode[colorCodes_[graph_.Target(entry)]];
+            if (colors != 0) AddAt(0, 0, static_cast<int64_t>(colors) - 1, 1);
+            return;
+        }
         const int64_t i = entry - (startEntries_.second - static_cast<int64_t>(above_.size()));
         if (i < 0) return;
         Place(1, above_[i], above_.data() + i + 1, above_.data() + above_.size());

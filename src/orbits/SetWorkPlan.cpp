@@ -6,9 +6,11 @@ namespace {
 
 // The sets of task (v, u) are about as many as the (size limit - 2)-subsets
 // of the two nodes' neighbours, so the guess is (deg v + deg u)^(limit - 2);
-// a task with u below v grows nothing. Measured on the test networks, one
-// unit of the guess takes 0.5 to 10 ns.
+// a task with u below v grows nothing (with limit 2 it counts v's end of the
+// edge). Measured on the test networks, one unit of the guess takes 0.5 to
+// 10 ns.
 double TaskWork(const CompactGraph& graph, int sizeLimit, int32_t v, int32_t u) {
+    if (sizeLimit == 2) return 1.0;
     if (u <= v) return 0.0;
     const double reach = static_cast<double>(graph.Degree(v) + graph.Degree(u));
     double work = 1.0;
