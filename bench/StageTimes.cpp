@@ -24,7 +24,7 @@ class StageClock {
 public:
     void Lap(const char* stage) {
         const Clock::time_point now = Clock::now();
-        std::printf("%-12s %9.3f s\n", stage, std::chrono::duration<double>(now - last_).count());
+        std::printf("%-12s %10.6f s\n", stage, std::chrono::duration<double>(now - last_).count());
         last_ = now;
     }
 
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     clock.Lap("count");
     WriteNodeVectors(settings.outputPath, network, NO_ORBITS, count.colorSets);
     clock.Lap("write");
-    std::printf("%-12s %9.3f s  (%.*s, %d threads)\n", "total",
+    std::printf("%-12s %10.6f s  (%.*s, %d threads)\n", "total",
                 std::chrono::duration<double>(Clock::now() - start).count(), static_cast<int>(engine.size()),
                 engine.data(), count.threads);
     return 0;

@@ -62,6 +62,10 @@ void RunWorkers(int64_t count, const ParallelSettings& settings,
     // No more workers than chunks; one even when there is nothing to do.
     const int64_t chunks = (count + std::max<int64_t>(settings.chunk, 1) - 1) / std::max<int64_t>(settings.chunk, 1);
     const int workerCount = static_cast<int>(std::clamp<int64_t>(chunks, 1, std::max(settings.threads, 1)));
+    if (workerCount == 1 && !settings.onTick) {
+        worker(0, source);  // nothing to wait for: the calling thread is the worker
+        return;
+    }
     int running = workerCount;
     {
         std::vector<std::jthread> workers;

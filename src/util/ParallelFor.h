@@ -4,7 +4,7 @@
 // up an even split. Each worker makes its own scratch once. The calling
 // thread only waits, and every `tick` calls `onTick(share of the work done)`
 // so a caller can show progress; the work of the indices is `workOf` of
-// them, or their number.
+// them, or their number. One worker without ticks runs in the calling thread.
 #pragma once
 
 #include <chrono>
