@@ -29,9 +29,14 @@ void ForEachTaskWork(const CompactGraph& graph, int sizeLimit, Visit&& visit) {
 
 // A worker is worth starting for this much guessed work (some milliseconds).
 constexpr double kWorkPerWorker = 4e6;
-// Private counts of all workers together take at most this many bytes, and a
-// worker's take at most one byte per kWorkPerPrivateByte of guessed work, so
-// that clearing and adding them up stays small beside the counting.
+// Each worker keeps private counts of the whole network when all of them
+// together take at most kPrivateCountBytes, and a worker's take at most one
+// byte per kWorkPerPrivateByte of guessed work, so that clearing and adding
+// them up stays small beside the counting. Measured on 15 threads: a small
+// dense network (297 nodes) counts 2.6 times as fast so as with shared
+// counts; on larger networks (8,361 and 10,000 nodes) private counts of only
+// the busiest nodes gained nothing (0 to 5 % slower), as they crowd the
+// shared cache, so there are none.
 constexpr int64_t kPrivateCountBytes = int64_t{64} << 20;
 constexpr double kWorkPerPrivateByte = 64;
 
@@ -55,14 +60,7 @@ SetWorkPlan PlanSetWork(const CompactGraph& graph, int sizeLimit, int64_t counts
     if (plan.workers == 1 || countsPerNode == 0 || graph.NodeCount() == 0) return plan;
     double bytesPerWorker = static_cast<double>(kPrivateCountBytes / plan.workers);
     if (fewerForLittleWork) bytesPerWorker = std::min(bytesPerWorker, total / kWorkPerPrivateByte);
-    const int64_t fit = static_cast<int64_t>(bytesPerWorker) / (countsPerNode * int64_t{sizeof(uint64_t)});
-    // A small network is shared by all workers everywhere: all of it is private.
-    if (fit >= graph.NodeCount()) {
-        plan.privateNodes = graph.NodeCount();
-        return plan;
-    }
-    // Otherwise the busy nodes, of at least twice the mean degree (they come first).
-    const int64_t busyDegree = 2 * graph.EntryCount() / graph.NodeCount();
-    while (plan.privateNodes < fit && graph.Degree(plan.privateNodes) >= busyDegree) ++plan.privateNodes;
+    const double networkBytes = static_cast<double>(graph.NodeCount()) * static_cast<double>(countsPerNode) * 8;
+    if (networkBytes <= bytesPerWorker) plan.privateNodes = graph.NodeCount();
     return plan;
 }

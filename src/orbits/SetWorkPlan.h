@@ -1,8 +1,7 @@
 // How the sets engine shares out its work: a guess at the work of each task
 // (v, u) (the sets whose lowest node is v and whose second node taken is u),
-// the number of workers worth starting for all of it, and how many of the
-// busiest nodes each worker counts privately. Relies on the compact graph's
-// nodes coming highest degree first.
+// the number of workers worth starting for all of it, and whether each
+// worker counts privately (a small network that all workers share).
 #pragma once
 
 #include <cstdint>
@@ -12,7 +11,7 @@
 
 struct SetWorkPlan {
     int workers = 1;
-    int32_t privateNodes = 0;  // nodes 0 .. privateNodes - 1 are counted privately by each worker
+    int32_t privateNodes = 0;  // nodes 0 .. privateNodes - 1 are counted privately by each worker: all or none
 };
 
 // workBefore[e]: the guessed work of the tasks of the list entries before e.
