@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
         settings.engine.empty() ? DefaultEngineName(network, count) : std::string_view(settings.engine);
     if (count.colorSets > 0) CreateEngine(engine)->Count(network, count);
     clock.Lap("count");
-    WriteNodeVectors(settings.outputPath, network, NO_ORBITS, count.colorSets);
+    WriteNodeVectors(settings.outputPath, network, NO_ORBITS, count.colorSets, count.threads);
     clock.Lap("write");
     std::printf("%-12s %10.6f s  (%.*s, %d threads)\n", "total",
                 std::chrono::duration<double>(Clock::now() - start).count(), static_cast<int>(engine.size()),

@@ -197,9 +197,7 @@ private:
     // The node at `position` leaves the set: its held counts go to its vector.
     void Release(int position) {
         const int32_t node = set_[position];
-        held_[position].ReleaseTo([&](int orbit, int64_t colorSet, uint64_t amount) {
-            counts_.Add(node, orbit * colorSets_ + colorSet, amount);
-        });
+        held_[position].ReleaseTo([&](int64_t countPosition, uint64_t amount) { counts_.Add(node, countPosition, amount); });
     }
 
     static constexpr int kKinds = 16 * kColorCodes;
