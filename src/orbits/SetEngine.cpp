@@ -77,7 +77,7 @@ void GrowAll(const CompactGraph& graph, const std::vector<uint8_t>& colorCodes,
         tasks, parallel,
         [&](int worker) -> Grower& {
             growers[worker] = std::make_unique<Grower>(graph, colorCodes, counts, settings.colorSets,
-                                                       settings.sizeLimit, privateNodes);
+                                                       settings.sizeLimit, privateNodes, plan.combinerSlotBits);
             return *growers[worker];
         },
         [](Grower& grower, int64_t entry) { grower.GrowTask(entry); }, [](Grower& grower) { grower.Finish(); });

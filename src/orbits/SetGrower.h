@@ -47,13 +47,14 @@ public:
     // colorCodes[v]: 0 for a node without a colour in 1..5, else its colour.
     // counts[v]: node v's count vector, orbit o and colour set p at o * colorSets + p.
     SetGrower(const CompactGraph& graph, const std::vector<uint8_t>& colorCodes,
-              const std::vector<uint64_t*>& counts, int64_t colorSets, int sizeLimit, int32_t privateNodes)
+              const std::vector<uint64_t*>& counts, int64_t colorSets, int sizeLimit, int32_t privateNodes,
+              int combinerSlotBits)
         : graph_(graph),
           colorCodes_(colorCodes),
           colorSets_(colorSets),
           sizeLimit_(sizeLimit),
           heldPositions_(sizeLimit > 3 ? sizeLimit - 2 : 1),
-          counts_(counts, OrbitCountForSizeLimit(sizeLimit) * colorSets, privateNodes),
+          counts_(counts, OrbitCountForSizeLimit(sizeLimit) * colorSets, privateNodes, combinerSlotBits),
           touch_(static_cast<size_t>(graph.NodeCount()), 0) {
         for (int i = 0; i < heldPositions_; ++i) held_.emplace_back(OrbitCountForSizeLimit(sizeLimit), colorSets);
     }
@@ -75,7 +76,10 @@ public:
     }
 
     // Adds what is still held back; the worker's last call.
-    void Finish() { EndStart(); }
+    void Finish() {
+        EndStart();
+        counts_.Flush();
+    }
 
     const WorkerCounts<kShared>& Counts() const { return counts_; }
 

@@ -40,6 +40,17 @@ constexpr double kWorkPerWorker = 4e6;
 constexpr int64_t kPrivateCountBytes = int64_t{64} << 20;
 constexpr double kWorkPerPrivateByte = 64;
 
+// Otherwise the workers combine their additions (4 MB of table each) when the
+// starts among the first 1 % (by degree) own at least kCrowdedShare of the
+// guessed work: then all workers grow sets around the same few hubs and add
+// to the same neighbours' counts. Measured on 15 threads: the counting took
+// 0.67 s instead of 2.08 s on hubs_10k (limit 4) and 2.9 s instead of 4.3 s
+// on ba_10k_3 (limit 5), whose top 1 % own 93 to 100 % of the work; but
+// 0.66 s instead of 0.38 s on er_10k_50k (9 %), where the tables only add
+// memory traffic; hep-th (65 %) was the same either way.
+constexpr double kCrowdedShare = 0.8;
+constexpr int kCombinerSlotBits = 18;
+
 }  // namespace
 
 std::vector<double> TaskWorkBefore(const CompactGraph& graph, int sizeLimit) {
@@ -50,8 +61,14 @@ std::vector<double> TaskWorkBefore(const CompactGraph& graph, int sizeLimit) {
 
 SetWorkPlan PlanSetWork(const CompactGraph& graph, int sizeLimit, int64_t countsPerNode, int threads,
                         bool fewerForLittleWork) {
+    const int32_t firstPercentNodes = std::min(graph.NodeCount(), std::max(graph.NodeCount() / 100, 1));
+    const int64_t firstPercentEnd = graph.EntryOf(firstPercentNodes);
     double total = 0;
-    ForEachTaskWork(graph, sizeLimit, [&](int64_t, double work) { total += work; });
+    double firstPercent = 0;
+    ForEachTaskWork(graph, sizeLimit, [&](int64_t entry, double work) {
+        total += work;
+        if (entry < firstPercentEnd) firstPercent += work;
+    });
     SetWorkPlan plan;
     plan.workers = std::max(threads, 1);
     if (fewerForLittleWork) {
@@ -61,6 +78,10 @@ SetWorkPlan PlanSetWork(const CompactGraph& graph, int sizeLimit, int64_t counts
     double bytesPerWorker = static_cast<double>(kPrivateCountBytes / plan.workers);
     if (fewerForLittleWork) bytesPerWorker = std::min(bytesPerWorker, total / kWorkPerPrivateByte);
     const double networkBytes = static_cast<double>(graph.NodeCount()) * static_cast<double>(countsPerNode) * 8;
-    if (networkBytes <= bytesPerWorker) plan.privateNodes = graph.NodeCount();
+    if (networkBytes <= bytesPerWorker) {
+        plan.privateNodes = graph.NodeCount();
+    } else if (firstPercent >= kCrowdedShare * total) {
+        plan.combinerSlotBits = kCombinerSlotBits;
+    }
     return plan;
 }

@@ -1,7 +1,8 @@
 // How the sets engine shares out its work: a guess at the work of each task
 // (v, u) (the sets whose lowest node is v and whose second node taken is u),
-// the number of workers worth starting for all of it, and whether each
-// worker counts privately (a small network that all workers share).
+// the number of workers worth starting for all of it, whether each worker
+// counts privately (a small network that all workers share), and whether
+// the workers combine their additions (work crowded around a few hubs).
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 struct SetWorkPlan {
     int workers = 1;
     int32_t privateNodes = 0;  // nodes 0 .. privateNodes - 1 are counted privately by each worker: all or none
+    int combinerSlotBits = 0;  // the size of each worker's CountCombiner; 0: none
 };
 
 // workBefore[e]: the guessed work of the tasks of the list entries before e.

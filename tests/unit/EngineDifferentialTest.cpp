@@ -68,14 +68,16 @@ TEST(EngineDifferential, EveryEngineWritesTheWalkEnginesBytes) {
     }
 }
 
-// Networks of several hundred nodes with hubs and five colours, at limit 5:
-// too many counts for every worker to keep all of them privately, so the
-// workers also add into the shared counts at once.
+// Networks of several hundred nodes with five colours, at limit 5: too many
+// counts for every worker to keep all of them privately, so the workers add
+// into the shared counts at once: directly on a random tree, through their
+// combiners on a network grown by preferential attachment, whose hubs hold
+// nearly all the work.
 TEST(EngineDifferential, WorkersSharingTheCountsWriteTheWalkEnginesBytes) {
     const std::vector<std::string_view> engines = EngineNames();
     std::mt19937_64 random(7);
-    for (int k = 0; k < 2; ++k) {
-        const RandomInput input = MakeRandomInput(random, NetworkShape::kPreferential, 560, 520, 5);
+    for (const NetworkShape shape : {NetworkShape::kForest, NetworkShape::kPreferential}) {
+        const RandomInput input = MakeRandomInput(random, shape, 560, 520, 5);
         const std::string expected = CountWith(engines.front(), input, 5, 1);
         for (size_t e = 1; e < engines.size(); ++e) {
             for (int threads : {7, 15}) {
