@@ -38,7 +38,7 @@ constexpr double kWorkPerWorker = 4e6;
 // the busiest nodes gained nothing (0 to 5 % slower), as they crowd the
 // shared cache, so there are none.
 constexpr int64_t kPrivateCountBytes = int64_t{64} << 20;
-constexpr double kWorkPerPrivateByte = 64;
+constexpr double kWorkPerPrivateByte = 16;
 
 // Otherwise the workers combine their additions (4 MB of table each) when the
 // starts among the first 1 % (by degree) own at least kCrowdedShare of the
