@@ -22,11 +22,6 @@ CompactGraph::CompactGraph(const Network& network, std::span<const int32_t> orde
     }
 }
 
-std::span<const int32_t> CompactGraph::NeighborsAbove(int32_t v, int32_t floor) const {
-    const std::span<const int32_t> all = Neighbors(v);
-    return {std::upper_bound(all.begin(), all.end(), floor), all.end()};
-}
-
 bool CompactGraph::Joined(int32_t u, int32_t v) const {
     if (Degree(u) > Degree(v)) std::swap(u, v);
     const std::span<const int32_t> list = Neighbors(u);

@@ -4,6 +4,7 @@
 // work in an order of its choosing. Memory: 8 (n + 1) + 8 m bytes.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -23,7 +24,10 @@ public:
         return {targets_.data() + offsets_[v], targets_.data() + offsets_[v + 1]};
     }
     // The neighbours of v numbered above `floor`: a suffix of Neighbors(v).
-    std::span<const int32_t> NeighborsAbove(int32_t v, int32_t floor) const;
+    std::span<const int32_t> NeighborsAbove(int32_t v, int32_t floor) const {
+        const std::span<const int32_t> all = Neighbors(v);
+        return {std::upper_bound(all.begin(), all.end(), floor), all.end()};
+    }
     // Binary search in the shorter of the two lists.
     bool Joined(int32_t u, int32_t v) const;
 

@@ -50,7 +50,7 @@ public:
               const std::vector<uint64_t*>& counts, int64_t colorSets, int sizeLimit, int32_t privateNodes,
               int combinerSlotBits)
         : graph_(graph),
-          colorCodes_(colorCodes),
+          colorCodes_(colorCodes.data()),
           colorSets_(colorSets),
           sizeLimit_(sizeLimit),
           heldPositions_(sizeLimit > 3 ? sizeLimit - 2 : 1),
@@ -207,7 +207,7 @@ private:
     static constexpr int kKinds = 16 * kColorCodes;
 
     const CompactGraph& graph_;
-    const std::vector<uint8_t>& colorCodes_;
+    const uint8_t* const colorCodes_;
     const int64_t colorSets_;
     const int sizeLimit_;
     const int heldPositions_;  // positions 0 .. heldPositions_ - 1 hold their counts back

@@ -17,7 +17,7 @@ public:
     // combinerSlotBits: 0 for plain atomic adds.
     WorkerCounts(const std::vector<uint64_t*>& counts, int64_t countsPerNode, int32_t privateNodes,
                  int combinerSlotBits)
-        : counts_(counts),
+        : counts_(counts.data()),
           countsPerNode_(countsPerNode),
           privateNodes_(kShared ? privateNodes : 0),
           combined_(kShared && combinerSlotBits > 0),
@@ -47,7 +47,7 @@ public:
     const uint64_t* PrivateCountsOf(int32_t v) const { return private_.data() + v * countsPerNode_; }
 
 private:
-    const std::vector<uint64_t*>& counts_;
+    uint64_t* const* const counts_;  // counts_[v]: node v's count vector
     const int64_t countsPerNode_;
     const int32_t privateNodes_;
     const bool combined_;
