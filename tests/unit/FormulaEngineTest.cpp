@@ -100,7 +100,7 @@ TEST(DefaultEngineName, IsTheFormulasEngineUpToFourNodes) {
     for (int sizeLimit = 2; sizeLimit <= 5; ++sizeLimit) {
         CountSettings settings;
         settings.sizeLimit = sizeLimit;
-        EXPECT_EQ(DefaultEngineName(network, settings), sizeLimit <= 4 ? "formulas" : "walks");
+        EXPECT_EQ(DefaultEngineName(network, settings), sizeLimit <= 4 ? "formulas" : "sets");
     }
 }
 
