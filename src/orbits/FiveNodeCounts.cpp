@@ -1,0 +1,590 @@
+#include "orbits/FiveNodeCounts.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "orbits/CollisionTerms.h"
+
+namespace {
+
+// Per-node sums kept between the passes; names say what is summed at node v.
+enum NodeSum : int {
+    kTriangles,        // triangles at v
+    kDegreeSum,        // s1: sum of the neighbours' degrees
+    kWalks3,           // s2: sum over neighbours of s1
+    kWalks4,           // s3: sum over neighbours of s2
+    kSquareSum,        // sum of the neighbours' squared degrees
+    kSquareSum2,       // sum over neighbours of kSquareSum
+    kDegreeS1Sum,      // sum over neighbours u of d(u) * s1(u)
+    kTriangleSum,      // sum of the neighbours' triangles
+    kTriangleSum2,     // sum over neighbours of kTriangleSum
+    kTriangleDegSum,   // sum over neighbours u of t(u) * d(u)
+    kEdgeTriDeg,       // X: sum over edges (v, u) of t(v, u) * d(u)
+    kEdgeTriDegSum,    // sum over neighbours of X
+    kTrianglePairDeg,  // P: sum over triangles {v, x, y} of d(x) d(y)
+    kEdgeTriS1,        // sum over edges (v, u) of t(v, u) * s1(u)
+    kEdgeTriSquare,    // sum over edges (v, u) of t(v, u) * d(u)^2
+    kEdgeTriTri,       // sum over edges (v, u) of t(v, u) * t(u)
+    kEdgeTri2Deg,      // sum over edges (v, u) of t(v, u)^2 * d(u)
+    kEdgeTri2,         // sum over edges (v, u) of t(v, u)^2
+    kEdgeTri2Sum,      // sum over neighbours of kEdgeTri2
+    kDiamondSideDeg,   // R: sum over triangles {v, x, y} of t(x, y) (d(x) + d(y))
+    kDiamondSide,      // Z: twice the sum over triangles {v, x, y} of t(x, y)
+    kDiamondSideSum,   // sum over neighbours of Z
+    kOppositeTdeg,     // sum over triangles {v, x, y} of tdeg(x, y)
+    kEdgeTriTdeg,      // sum over edges (v, u) of t(v, u) * tdeg(v, u)
+    kCycles,           // four-cycles through v
+    kCycleSum,         // sum over neighbours of kCycles
+    kCycleOppositeDeg, // sum over four-cycles through v of the opposite node's degree
+    kEdgeCycleDeg,     // sum over edges (v, u) of c4e(v, u) * d(u)
+    kCliques,          // four-cliques holding v
+    kCliqueSum,        // sum over neighbours of kCliques
+    kCliqueDegrees,    // sum over four-cliques Q holding v of the other nodes' degrees
+    kHouseBase,        // sum over four-cycles (v, d, e, b), both directions, of t(d, e)
+    kHouseRoof,        // sum over triangles {v, x, y} of c4e(x, y)
+    kHouseSide,        // sum over edges (v, u) of t(v, u) * c4e(v, u)
+    kFanHub,           // sum over triangles {v, x, y} of t(v, x) t(v, y)
+    kFanPath,          // sum over triangles {v, x, y} of t(x, y) (t(v, x) + t(v, y))
+    kFanEnd,           // sum over triangles {v, x, y} of fanSide(x, y) + fanSide(y, x)
+    kOppositeCliques,  // sum over triangles {v, x, y} of k4e(x, y)
+    // Counts found whole, orbit by orbit.
+    kFiveCycles,       // 34
+    kBookPage,         // 54: sum over triangles {v, x, y} of C(t(x, y) - 1, 2)
+    kBookSpine,        // 55: sum over edges of C(t, 3)
+    kThetaSide,        // 49: K2,3 node of degree two
+    kThetaPair,        // 50: K2,3 node of degree three
+    kBridgedEnd,       // 62
+    kBridgedSide,      // 63
+    kBridgedChord,     // 64
+    kCliqueSide,       // 66
+    kCliqueJoined,     // 67
+    kWheelRim,         // 68
+    kWheelHub,         // 69
+    kNearCliqueOff,    // 70
+    kNearCliqueOn,     // 71
+    kFiveCliques,      // 72
+    kNodeSumCount
+};
+static_assert(kNodeSumCount <= 64);
+
+// Direct counts, filled straight into the row at orbit - 15.
+constexpr int At(int orbit) { return orbit - kFirstFiveNodeOrbit; }
+
+uint64_t PairsOf(uint64_t x) {
+    if (x < 2) return 0;
+    return x % 2 == 0 ? (x / 2) * (x - 1) : x * ((x - 1) / 2);
+}
+
+uint64_t TriplesOf(uint64_t x) {
+    if (x < 3) return 0;
+    uint64_t f[3] = {x, x - 1, x - 2};
+    for (uint64_t& factor : f) {
+        if (factor % 3 == 0) {
+            factor /= 3;
+            break;
+        }
+    }
+    for (uint64_t& factor : f) {
+        if (factor % 2 == 0) {
+            factor /= 2;
+            break;
+        }
+    }
+    return f[0] * f[1] * f[2];
+}
+
+uint64_t QuadruplesOf(uint64_t x) {
+    if (x < 4) return 0;
+    // x(x-1)(x-2)(x-3)/24 = C(x,2) * C(x-2,2) / 6, with the division made exact
+    // by dividing the factors first.
+    uint64_t f[4] = {x, x - 1, x - 2, x - 3};
+    for (uint64_t& factor : f) {
+        if (factor % 3 == 0) {
+            factor /= 3;
+            break;
+        }
+    }
+    int twos = 3;
+    for (uint64_t& factor : f) {
+        while (twos > 0 && factor % 2 == 0) factor /= 2, --twos;
+    }
+    return f[0] * f[1] * f[2] * f[3];
+}
+
+// A cheap count: maps of the catalogue's graphlet rooted at `root` that keep
+// the pairs of `apart` apart (CollisionTerms.h).
+struct CheapCount {
+    int orbit;
+    char root;
+    std::string_view apart;
+};
+
+inline constexpr CheapCount kCheapCounts[] = {
+    {15, 'a', ""}, {16, 'c', ""}, {17, 'e', ""}, {18, 'a', ""}, {19, 'b', ""}, {20, 'd', ""}, {21, 'e', ""},
+    {24, 'a', ""}, {25, 'c', ""}, {26, 'd', ""}, {27, 'a', ""}, {28, 'b', ""}, {29, 'c', ""}, {30, 'e', ""},
+    {31, 'a', ""}, {32, 'c', ""}, {33, 'e', ""},
+    {35, 'a', "be cd"}, {36, 'b', "be cd"}, {37, 'c', "be cd"}, {38, 'e', "be cd"},
+    {39, 'a', ""}, {40, 'b', ""}, {41, 'd', ""}, {42, 'e', ""}, {43, 'a', ""}, {44, 'e', ""},
+    {45, 'a', ""}, {46, 'b', ""}, {47, 'c', ""}, {48, 'd', ""},
+    {51, 'a', "ae bd"}, {52, 'c', "ae bd"}, {53, 'd', "ae bd"},
+    {56, 'a', ""}, {57, 'b', ""}, {58, 'e', ""}, {59, 'a', ""}, {60, 'c', ""}, {61, 'e', ""},
+};
+constexpr int kCheapCountCount = static_cast<int>(std::size(kCheapCounts));
+
+// One constant per cheap count, so that each derivation is its own
+// compile-time evaluation.
+template <int i>
+inline constexpr CollisionTerms kTermsOf =
+    DeriveCollisionTerms(kCheapCounts[i].orbit, kCheapCounts[i].root, kCheapCounts[i].apart);
+
+template <size_t... i>
+constexpr std::array<CollisionTerms, sizeof...(i)> GatherTerms(std::index_sequence<i...>) {
+    return {kTermsOf<static_cast<int>(i)>...};
+}
+
+inline constexpr std::array<CollisionTerms, kCheapCountCount> kTerms =
+    GatherTerms(std::make_index_sequence<kCheapCountCount>());
+
+}  // namespace
+
+void FiveNodeCounts::Count(const SortedAdjacency& graph, std::span<const LowerOrbitRow> lower,
+                           std::vector<FiveNodeRow>& rows) {
+    const int32_t n = graph.Size();
+    rows.assign(n, FiveNodeRow{});
+    node_.assign(n, {});
+    mark_.assign(n, 0);
+    count_.assign(n, 0);
+    touched_.clear();
+    FindReverseSlots(graph);
+    CountEdgeTriangles(graph);
+    CountNeighbourSums(graph);
+    CountTwoStepGroups(graph);
+    CountTriangleSums(graph);
+    CountCliques(graph);
+    CountTriangleSumsOfEdgeTotals(graph);
+    CountFiveCycles(graph);
+    FillRows(graph, lower, rows);
+}
+
+void FiveNodeCounts::FindReverseSlots(const SortedAdjacency& graph) {
+    reverse_.assign(graph.Slots(), 0);
+    for (int32_t v = 0; v < graph.Size(); ++v) {
+        const auto neighbors = graph.Neighbors(v);
+        for (size_t k = 0; k < neighbors.size(); ++k) {
+            const int32_t u = neighbors[k];
+            if (u < v) continue;
+            const auto ofU = graph.Neighbors(u);
+            const int64_t at = std::lower_bound(ofU.begin(), ofU.end(), v) - ofU.begin();
+            reverse_[graph.First(v) + k] = graph.First(u) + at;
+            reverse_[graph.First(u) + at] = graph.First(v) + static_cast<int64_t>(k);
+        }
+    }
+}
+
+namespace {
+
+// Calls visit(x, y, z, slotXY, slotXZ, slotYZ) once for every triangle, with
+// z < y < x and each slot at the first-named end. `mark` is zero-filled
+// scratch indexed by node and left zero.
+template <typename Visit>
+void ForEachTriangle(const SortedAdjacency& graph, std::vector<int64_t>& mark, Visit visit) {
+    for (int32_t x = 0; x < graph.Size(); ++x) {
+        const auto ofX = graph.Neighbors(x);
+        const int64_t baseX = graph.First(x);
+        for (size_t k = 0; k < ofX.size() && ofX[k] < x; ++k) mark[ofX[k]] = baseX + static_cast<int64_t>(k) + 1;
+        for (size_t k = 0; k < ofX.size() && ofX[k] < x; ++k) {
+            const int32_t y = ofX[k];
+            const auto ofY = graph.Neighbors(y);
+            const int64_t baseY = graph.First(y);
+            for (size_t j = 0; j < ofY.size() && ofY[j] < y; ++j) {
+                const int32_t z = ofY[j];
+                if (mark[z] == 0) continue;
+                visit(x, y, z, baseX + static_cast<int64_t>(k), mark[z] - 1, baseY + static_cast<int64_t>(j));
+            }
+        }
+        for (size_t k = 0; k < ofX.size() && ofX[k] < x; ++k) mark[ofX[k]] = 0;
+    }
+}
+
+}  // namespace
+
+void FiveNodeCounts::CountEdgeTriangles(const SortedAdjacency& graph) {
+    t_.assign(graph.Slots(), 0);
+    ForEachTriangle(graph, mark_, [&](int32_t, int32_t, int32_t, int64_t xy, int64_t xz, int64_t yz) {
+        for (int64_t s : {xy, xz, yz}) ++t_[s], ++t_[reverse_[s]];
+    });
+}
+
+void FiveNodeCounts::CountNeighbourSums(const SortedAdjacency& graph) {
+    const int32_t n = graph.Size();
+    auto d = [&](int32_t v) { return static_cast<uint64_t>(graph.Degree(v)); };
+    for (int32_t v = 0; v < n; ++v) {
+        auto& s = node_[v];
+        const auto neighbors = graph.Neighbors(v);
+        uint64_t onEdges = 0;
+        for (size_t k = 0; k < neighbors.size(); ++k) {
+            const int32_t u = neighbors[k];
+            const uint64_t t = t_[graph.First(v) + k];
+            s[kDegreeSum] += d(u);
+            s[kSquareSum] += d(u) * d(u);
+            s[kEdgeTriDeg] += t * d(u);
+            s[kEdgeTriSquare] += t * d(u) * d(u);
+            s[kEdgeTri2Deg] += t * t * d(u);
+            s[kEdgeTri2] += t * t;
+            onEdges += t;
+        }
+        s[kTriangles] = onEdges / 2;
+    }
+    // Second rounds: sums over neighbours of the first-round sums.
+    for (int32_t v = 0; v < n; ++v) {
+        auto& s = node_[v];
+        const auto neighbors = graph.Neighbors(v);
+        for (size_t k = 0; k < neighbors.size(); ++k) {
+            const auto& o = node_[neighbors[k]];
+            const uint64_t t = t_[graph.First(v) + k];
+            s[kWalks3] += o[kDegreeSum];
+            s[kSquareSum2] += o[kSquareSum];
+            s[kDegreeS1Sum] += d(neighbors[k]) * o[kDegreeSum];
+            s[kTriangleSum] += o[kTriangles];
+            s[kTriangleDegSum] += o[kTriangles] * d(neighbors[k]);
+            s[kEdgeTriDegSum] += o[kEdgeTriDeg];
+            s[kEdgeTriS1] += t * o[kDegreeSum];
+            s[kEdgeTriTri] += t * o[kTriangles];
+            s[kEdgeTri2Sum] += o[kEdgeTri2];
+        }
+    }
+    for (int32_t v = 0; v < n; ++v) {
+        auto& s = node_[v];
+        for (int32_t u : graph.Neighbors(v)) {
+            s[kWalks4] += node_[u][kWalks3];
+            s[kTriangleSum2] += node_[u][kTriangleSum];
+        }
+    }
+}
+
+namespace {
+
+// The slot of the edge (u, w) at u; the edge must exist.
+int64_t SlotOf(const SortedAdjacency& graph, int32_t u, int32_t w) {
+    const auto ofU = graph.Neighbors(u);
+    return graph.First(u) + (std::lower_bound(ofU.begin(), ofU.end(), w) - ofU.begin());
+}
+
+bool Joined(const SortedAdjacency& graph, int32_t u, int32_t w) {
+    const auto ofU = graph.Neighbors(u);
+    return std::binary_search(ofU.begin(), ofU.end(), w);
+}
+
+}  // namespace
+
+// From every node b: the two-step paths b-u-c grouped by far end c, so that
+// the middles of each group are the common neighbours L(b, c). Four-cycles,
+// K2,3s, wheels and the bridged diamond (orbits 62-64) are read off each
+// group's size and the edges among its members. Groups of pairs seen from
+// both ends add to the middles only from the lower end. Cost: the sum of the
+// squared degrees, plus the member pairs of groups of three or more.
+void FiveNodeCounts::CountTwoStepGroups(const SortedAdjacency& graph) {
+    struct Middle {
+        int32_t node;
+        int64_t slotFromB;  // slot (b, u)
+        int64_t slotToC;    // slot (u, c)
+    };
+    const int32_t n = graph.Size();
+    c4e_.assign(graph.Slots(), 0);
+    std::vector<int64_t> start(n, 0);
+    std::vector<Middle> middles;
+    std::vector<uint64_t> inGroup(n, 0);
+    std::vector<uint64_t> degreeInGroup;
+    uint64_t stamp = 0;
+    auto d = [&](int32_t v) { return static_cast<uint64_t>(graph.Degree(v)); };
+    for (int32_t b = 0; b < n; ++b) {
+        const auto ofB = graph.Neighbors(b);
+        for (int32_t u : ofB) {
+            for (int32_t c : graph.Neighbors(u)) {
+                if (c != b && count_[c]++ == 0) touched_.push_back(c);
+            }
+        }
+        int64_t total = 0;
+        for (int32_t c : touched_) start[c] = total, total += count_[c];
+        middles.resize(total);
+        for (size_t k = 0; k < ofB.size(); ++k) {
+            const int32_t u = ofB[k];
+            const auto ofU = graph.Neighbors(u);
+            for (size_t j = 0; j < ofU.size(); ++j) {
+                const int32_t c = ofU[j];
+                if (c == b) continue;
+                middles[start[c]++] = {u, graph.First(b) + static_cast<int64_t>(k), graph.First(u) + static_cast<int64_t>(j)};
+            }
+        }
+        auto& s = node_[b];
+        for (int32_t c : touched_) {
+            const uint64_t k = count_[c];
+            Middle* group = middles.data() + (start[c] - static_cast<int64_t>(k));
+            const bool lowerEnd = b < c;
+            const uint64_t pairs = PairsOf(k);
+            s[kCycles] += pairs;
+            s[kCycleOppositeDeg] += pairs * d(c);
+            s[kThetaPair] += TriplesOf(k);
+            uint64_t roofs = 0;
+            for (uint64_t i = 0; i < k; ++i) {
+                roofs += t_[group[i].slotToC];
+                c4e_[group[i].slotFromB] += k - 1;
+                if (lowerEnd) node_[group[i].node][kThetaSide] += PairsOf(k - 1);
+            }
+            s[kHouseBase] += (k - 1) * roofs;
+            if (k < 3) continue;
+
+            ++stamp;
+            for (uint64_t i = 0; i < k; ++i) inGroup[group[i].node] = stamp;
+            degreeInGroup.assign(k, 0);
+            uint64_t ends = 0;
+            for (uint64_t i = 0; i < k; ++i) {
+                const int32_t u = group[i].node;
+                uint64_t inside = 0;
+                if (d(u) <= 4 * k) {
+                    for (int32_t x : graph.Neighbors(u)) inside += inGroup[x] == stamp;
+                } else {
+                    for (uint64_t j = 0; j < k; ++j) inside += j != i && Joined(graph, u, group[j].node);
+                }
+                degreeInGroup[i] = inside;
+                ends += inside;
+            }
+            const uint64_t edges = ends / 2;
+            s[kBridgedSide] += (k - 2) * edges;
+            for (uint64_t i = 0; i < k; ++i) {
+                s[kWheelRim] += PairsOf(degreeInGroup[i]);
+                if (!lowerEnd) continue;
+                auto& m = node_[group[i].node];
+                m[kBridgedChord] += degreeInGroup[i] * (k - 2);
+                m[kBridgedEnd] += edges - degreeInGroup[i];
+                m[kWheelHub] += PairsOf(degreeInGroup[i]);
+            }
+        }
+        for (int32_t c : touched_) count_[c] = 0;
+        touched_.clear();
+    }
+}
+
+// Sums over every triangle of values of its nodes and edges, and the
+// per-edge sums over common neighbours (tdeg, fanSide) that later passes read.
+void FiveNodeCounts::CountTriangleSums(const SortedAdjacency& graph) {
+    tdeg_.assign(graph.Slots(), 0);
+    fanSide_.assign(graph.Slots(), 0);
+    auto d = [&](int32_t v) { return static_cast<uint64_t>(graph.Degree(v)); };
+    ForEachTriangle(graph, mark_, [&](int32_t x, int32_t y, int32_t z, int64_t xy, int64_t xz, int64_t yz) {
+        const uint64_t dx = d(x), dy = d(y), dz = d(z);
+        const uint64_t txy = t_[xy], txz = t_[xz], tyz = t_[yz];
+        auto& sx = node_[x];
+        auto& sy = node_[y];
+        auto& sz = node_[z];
+        sx[kTrianglePairDeg] += dy * dz, sy[kTrianglePairDeg] += dx * dz, sz[kTrianglePairDeg] += dx * dy;
+        sx[kDiamondSideDeg] += tyz * (dy + dz);
+        sy[kDiamondSideDeg] += txz * (dx + dz);
+        sz[kDiamondSideDeg] += txy * (dx + dy);
+        sx[kDiamondSide] += 2 * tyz, sy[kDiamondSide] += 2 * txz, sz[kDiamondSide] += 2 * txy;
+        sx[kFanHub] += txy * txz, sy[kFanHub] += txy * tyz, sz[kFanHub] += txz * tyz;
+        sx[kFanPath] += tyz * (txy + txz);
+        sy[kFanPath] += txz * (txy + tyz);
+        sz[kFanPath] += txy * (txz + tyz);
+        sx[kHouseRoof] += c4e_[yz], sy[kHouseRoof] += c4e_[xz], sz[kHouseRoof] += c4e_[xy];
+        sx[kBookPage] += PairsOf(tyz - 1), sy[kBookPage] += PairsOf(txz - 1), sz[kBookPage] += PairsOf(txy - 1);
+        tdeg_[xy] += dz, tdeg_[reverse_[xy]] += dz;
+        tdeg_[xz] += dy, tdeg_[reverse_[xz]] += dy;
+        tdeg_[yz] += dx, tdeg_[reverse_[yz]] += dx;
+        fanSide_[xy] += tyz, fanSide_[reverse_[xy]] += txz;
+        fanSide_[xz] += tyz, fanSide_[reverse_[xz]] += txy;
+        fanSide_[yz] += txz, fanSide_[reverse_[yz]] += txy;
+    });
+}
+
+// Every triangle with the list of its common neighbours: four-cliques as a
+// triangle plus one of them (each found once from the added node's side),
+// five-cliques as a triangle plus two joined ones above all three, and the
+// near-cliques (orbits 70, 71) from the list's size.
+void FiveNodeCounts::CountCliques(const SortedAdjacency& graph) {
+    k4e_.assign(graph.Slots(), 0);
+    std::vector<int32_t> common;
+    auto d = [&](int32_t v) { return static_cast<uint64_t>(graph.Degree(v)); };
+    ForEachTriangle(graph, mark_, [&](int32_t x, int32_t y, int32_t z, int64_t xy, int64_t xz, int64_t yz) {
+        // Scan the shortest of the three lists, test the other two.
+        int32_t nodes[3] = {x, y, z};
+        std::sort(nodes, nodes + 3, [&](int32_t a, int32_t b) { return graph.Degree(a) < graph.Degree(b); });
+        common.clear();
+        for (int32_t w : graph.Neighbors(nodes[0])) {
+            if (w != nodes[1] && w != nodes[2] && Joined(graph, nodes[1], w) && Joined(graph, nodes[2], w)) {
+                common.push_back(w);
+            }
+        }
+        const uint64_t k = common.size();
+        if (k == 0) return;
+        for (int64_t slot : {xy, xz, yz}) k4e_[slot] += k, k4e_[reverse_[slot]] += k;
+        for (int32_t v : {x, y, z}) node_[v][kNearCliqueOn] += PairsOf(k);
+        const uint64_t sideTriangles = t_[xy] + t_[xz] + t_[yz] - 6;
+        for (int32_t w : common) {
+            auto& s = node_[w];
+            s[kCliques] += 1;
+            s[kCliqueDegrees] += d(x) + d(y) + d(z);
+            s[kNearCliqueOff] += k - 1;
+            s[kCliqueSide] += sideTriangles;
+            s[kCliqueJoined] +=
+                t_[SlotOf(graph, w, x)] + t_[SlotOf(graph, w, y)] + t_[SlotOf(graph, w, z)] - 6;
+        }
+        // Five-cliques once: from the triangle of their three lowest nodes.
+        for (size_t i = 0; i < common.size(); ++i) {
+            if (common[i] < x) continue;
+            for (size_t j = i + 1; j < common.size(); ++j) {
+                if (common[j] < x || !Joined(graph, common[i], common[j])) continue;
+                for (int32_t v : {x, y, z, common[i], common[j]}) node_[v][kFiveCliques] += 1;
+            }
+        }
+    });
+    for (uint64_t& value : k4e_) value /= 2;
+}
+
+// Sums over triangles of the per-edge totals of the passes before.
+void FiveNodeCounts::CountTriangleSumsOfEdgeTotals(const SortedAdjacency& graph) {
+    ForEachTriangle(graph, mark_, [&](int32_t x, int32_t y, int32_t z, int64_t xy, int64_t xz, int64_t yz) {
+        auto add = [&](int32_t v, int64_t slot) {
+            auto& s = node_[v];
+            s[kOppositeTdeg] += tdeg_[slot];
+            s[kFanEnd] += fanSide_[slot] + fanSide_[reverse_[slot]];
+            s[kOppositeCliques] += k4e_[slot];
+        };
+        add(x, yz), add(y, xz), add(z, xy);
+    });
+    auto d = [&](int32_t v) { return static_cast<uint64_t>(graph.Degree(v)); };
+    for (int32_t v = 0; v < graph.Size(); ++v) {
+        auto& s = node_[v];
+        const auto neighbors = graph.Neighbors(v);
+        for (size_t k = 0; k < neighbors.size(); ++k) {
+            const int64_t slot = graph.First(v) + static_cast<int64_t>(k);
+            const int32_t u = neighbors[k];
+            s[kEdgeTriTdeg] += t_[slot] * tdeg_[slot];
+            s[kBookSpine] += TriplesOf(t_[slot]);
+            s[kEdgeCycleDeg] += c4e_[slot] * d(u);
+            s[kHouseSide] += t_[slot] * c4e_[slot];
+            s[kDiamondSideSum] += node_[u][kDiamondSide];
+            s[kCycleSum] += node_[u][kCycles];
+            s[kCliqueSum] += node_[u][kCliques];
+        }
+    }
+}
+
+// Five-cycles from their lowest node x: paths x-a-b with a, b above x give
+// count[b]; each path x-a-b-c is closed by the count[c] second neighbours d
+// of x through c, less d = a and d = b. Every cycle is met in both
+// directions, so x takes half; a and b take each direction in which they
+// stand second and third.
+void FiveNodeCounts::CountFiveCycles(const SortedAdjacency& graph) {
+    const int32_t n = graph.Size();
+    std::vector<int32_t> nearOf(n, -1);
+    std::vector<int32_t> beside(n, -1);
+    for (int32_t x = 0; x < n; ++x) {
+        const auto ofX = graph.Neighbors(x);
+        const auto above = ofX.subspan(static_cast<size_t>(std::upper_bound(ofX.begin(), ofX.end(), x) - ofX.begin()));
+        for (int32_t a : above) {
+            nearOf[a] = x;
+            for (int32_t b : graph.Neighbors(a)) {
+                if (b > x && count_[b]++ == 0) touched_.push_back(b);
+            }
+        }
+        uint64_t atX = 0;
+        for (int32_t a : above) {
+            for (int32_t c : graph.Neighbors(a)) beside[c] = a;
+            for (int32_t b : graph.Neighbors(a)) {
+                if (b <= x) continue;
+                const uint64_t bNear = nearOf[b] == x ? 1 : 0;
+                uint64_t closing = 0;
+                const auto ofB = graph.Neighbors(b);
+                for (auto c = std::upper_bound(ofB.begin(), ofB.end(), x); c != ofB.end(); ++c) {
+                    if (*c == a || count_[*c] == 0) continue;
+                    closing += count_[*c] - (beside[*c] == a ? 1 : 0) - bNear;
+                }
+                atX += closing;
+                node_[a][kFiveCycles] += closing;
+                node_[b][kFiveCycles] += closing;
+            }
+            for (int32_t c : graph.Neighbors(a)) beside[c] = -1;
+        }
+        node_[x][kFiveCycles] += atX / 2;
+        for (int32_t b : touched_) count_[b] = 0;
+        touched_.clear();
+    }
+}
+
+void FiveNodeCounts::FillRows(const SortedAdjacency& graph, std::span<const LowerOrbitRow> lower,
+                              std::vector<FiveNodeRow>& rows) {
+    for (int32_t v = 0; v < graph.Size(); ++v) {
+        const auto& s = node_[v];
+        FiveNodeRow& row = rows[v];
+        const uint64_t d = static_cast<uint64_t>(graph.Degree(v));
+        const uint64_t t = s[kTriangles];
+        uint64_t cheap[kOrbitCount] = {};
+        cheap[15] = s[kWalks4];
+        cheap[16] = d * s[kWalks3];
+        cheap[17] = s[kDegreeSum] * s[kDegreeSum];
+        cheap[18] = s[kSquareSum2];
+        cheap[19] = s[kDegreeS1Sum];
+        cheap[20] = d * s[kSquareSum];
+        cheap[21] = d * d * s[kDegreeSum];
+        cheap[24] = s[kEdgeTriDegSum];
+        cheap[25] = 2 * s[kTrianglePairDeg];
+        cheap[26] = d * s[kEdgeTriDeg];
+        cheap[27] = 2 * s[kTriangleSum2];
+        cheap[28] = 2 * d * s[kTriangleSum];
+        cheap[29] = s[kEdgeTriS1];
+        cheap[30] = 2 * t * s[kDegreeSum];
+        cheap[31] = 2 * s[kTriangleDegSum];
+        cheap[32] = s[kEdgeTriSquare];
+        cheap[33] = 2 * t * d * d;
+        cheap[35] = 2 * s[kCycleSum];
+        cheap[36] = 2 * s[kCycleOppositeDeg];
+        cheap[37] = s[kEdgeCycleDeg];
+        cheap[38] = 2 * s[kCycles] * d;
+        cheap[39] = s[kEdgeTri2Sum];
+        cheap[40] = s[kDiamondSideDeg];
+        cheap[41] = s[kEdgeTri2Deg];
+        cheap[42] = d * s[kEdgeTri2];
+        cheap[43] = 2 * s[kEdgeTriTri];
+        cheap[44] = 4 * t * t;
+        cheap[45] = s[kDiamondSideSum];
+        cheap[46] = 2 * s[kOppositeTdeg];
+        cheap[47] = d * s[kDiamondSide];
+        cheap[48] = s[kEdgeTriTdeg];
+        cheap[51] = s[kHouseBase];
+        cheap[52] = 2 * s[kHouseRoof];
+        cheap[53] = s[kHouseSide];
+        cheap[56] = 6 * s[kCliqueSum];
+        cheap[57] = 2 * s[kCliqueDegrees];
+        cheap[58] = 6 * s[kCliques] * d;
+        cheap[59] = s[kFanEnd];
+        cheap[60] = s[kFanPath];
+        cheap[61] = 2 * s[kFanHub];
+        for (int i = 0; i < kCheapCountCount; ++i) {
+            const int o = kCheapCounts[i].orbit;
+            uint64_t value = cheap[o];
+            for (int low = 0; low < 15; ++low) value -= uint64_t{kTerms[i].lower[low]} * lower[v][low];
+            row[At(o)] = value / kTerms[i].stabilizer;
+        }
+        uint64_t leafStars = 0;
+        for (int32_t u : graph.Neighbors(v)) leafStars += TriplesOf(static_cast<uint64_t>(graph.Degree(u)) - 1);
+        row[At(22)] = leafStars;
+        row[At(23)] = QuadruplesOf(d);
+        row[At(34)] = s[kFiveCycles];
+        row[At(49)] = s[kThetaSide];
+        row[At(50)] = s[kThetaPair];
+        row[At(54)] = s[kBookPage];
+        row[At(55)] = s[kBookSpine];
+        row[At(62)] = s[kBridgedEnd];
+        row[At(63)] = s[kBridgedSide];
+        row[At(64)] = s[kBridgedChord];
+        row[At(65)] = s[kOppositeCliques] - 3 * s[kCliques];
+        row[At(66)] = s[kCliqueSide];
+        row[At(67)] = s[kCliqueJoined];
+        row[At(68)] = s[kWheelRim];
+        row[At(69)] = s[kWheelHub] / 2;
+        row[At(70)] = s[kNearCliqueOff];
+        row[At(71)] = s[kNearCliqueOn];
+        row[At(72)] = s[kFiveCliques];
+    }
+}

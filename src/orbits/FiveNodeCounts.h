@@ -1,0 +1,56 @@
+// Non-induced counts of the five-node orbits 15..72 at every node: N_v(o) is
+// the number of copies of o's graphlet (node sets with a chosen set of edges
+// forming it, other pairs free) that hold v at orbit o. Trees and the shapes
+// made of triangles, four-cycles and four-cliques with trees hung on them
+// come from closed forms over per-node and per-edge sums, less what merging
+// their nodes overcounts (CollisionTerms.h, which needs the counts of orbits
+// 0..14); the denser shapes come from three enumerations: triangles with
+// their common neighbours, two-step paths grouped by far end from every
+// node, and five-cycles from their first node. Arithmetic wraps modulo 2^64;
+// every result is exact when it fits, as long as each count times the
+// automorphisms fixing its node (at most 24) fits as well.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "orbits/SortedAdjacency.h"
+
+using LowerOrbitRow = std::array<uint64_t, 15>;   // N_v(o) for orbits 0..14
+using FiveNodeRow = std::array<uint64_t, 58>;     // N_v(o) for orbit o at o - 15
+
+constexpr int kFirstFiveNodeOrbit = 15;
+
+class FiveNodeCounts {
+public:
+    // Fills rows[v] for every node v of `graph`, given lower[v], the
+    // non-induced counts of orbits 0..14 at v.
+    void Count(const SortedAdjacency& graph, std::span<const LowerOrbitRow> lower, std::vector<FiveNodeRow>& rows);
+
+private:
+    void FindReverseSlots(const SortedAdjacency& graph);
+    void CountEdgeTriangles(const SortedAdjacency& graph);
+    void CountNeighbourSums(const SortedAdjacency& graph);
+    void CountTwoStepGroups(const SortedAdjacency& graph);
+    void CountTriangleSums(const SortedAdjacency& graph);
+    void CountCliques(const SortedAdjacency& graph);
+    void CountTriangleSumsOfEdgeTotals(const SortedAdjacency& graph);
+    void CountFiveCycles(const SortedAdjacency& graph);
+    void FillRows(const SortedAdjacency& graph, std::span<const LowerOrbitRow> lower, std::vector<FiveNodeRow>& rows);
+
+    // Per slot (edge end).
+    std::vector<int64_t> reverse_;     // the slot of the same edge at its other end
+    std::vector<uint64_t> t_;          // triangles on the edge
+    std::vector<uint64_t> c4e_;        // four-cycles through the edge
+    std::vector<uint64_t> k4e_;        // four-cliques holding the edge
+    std::vector<uint64_t> tdeg_;       // sum of the degrees of the edge's common neighbours
+    std::vector<uint64_t> fanSide_;    // at slot (c, e): sum over common neighbours d of c, e of t(d, e)
+    // Per node: sums that the closed forms read, indexed by node.
+    std::vector<std::array<uint64_t, 64>> node_;
+    // Scratch indexed by node, zero between uses.
+    std::vector<int64_t> mark_;
+    std::vector<uint32_t> count_;
+    std::vector<int32_t> touched_;
+};

@@ -1,0 +1,123 @@
+// The closed-form five-node counts against brute force, orbit by orbit, on
+// seeded random graphs of several shapes: sparse, dense, with a hub joined
+// to every node, with isolated nodes, trees, and cliques. Each graph is
+// also renumbered by decreasing degree (as the engine numbers it), since
+// the enumerations split their work by node number.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <random>
+#include <set>
+
+#include "orbits/FiveNodeCounts.h"
+#include "support/NonInducedOracle.h"
+
+namespace {
+
+using EdgeList = std::vector<std::pair<int32_t, int32_t>>;
+
+struct Shape {
+    const char* name;
+    int32_t nodes;
+    double p;          // chance of each pair
+    bool hub;          // node 0 joined to all others
+    int32_t isolated;  // the last nodes left without edges
+    bool tree;         // a random tree instead
+};
+
+constexpr Shape kShapes[] = {
+    {"sparse", 11, 0.22, false, 0, false}, {"medium", 10, 0.45, false, 0, false},
+    {"dense", 9, 0.75, false, 0, false},   {"hub", 12, 0.25, true, 0, false},
+    {"isolated", 11, 0.5, false, 3, false}, {"tree", 12, 0.0, false, 0, true},
+    {"clique", 7, 1.0, false, 0, false},   {"hubDense", 9, 0.6, true, 1, false},
+};
+
+EdgeList RandomEdges(const Shape& shape, uint32_t seed) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> chance(0.0, 1.0);
+    EdgeList edges;
+    const int32_t joined = shape.nodes - shape.isolated;
+    for (int32_t v = 1; v < joined; ++v) {
+        if (shape.tree) {
+            edges.emplace_back(static_cast<int32_t>(random() % v), v);
+            continue;
+        }
+        for (int32_t u = 0; u < v; ++u) {
+            if ((shape.hub && u == 0) || chance(random) < shape.p) edges.emplace_back(u, v);
+        }
+    }
+    return edges;
+}
+
+struct Adjacency {
+    std::vector<int64_t> offsets;
+    std::vector<int32_t> targets;
+    SortedAdjacency View() const { return {offsets, targets}; }
+};
+
+// The graph with node v renamed name[v], neighbour lists sorted.
+Adjacency Build(int32_t n, const EdgeList& edges, const std::vector<int32_t>& name) {
+    std::vector<std::vector<int32_t>> lists(n);
+    for (const auto& [u, v] : edges) {
+        lists[name[u]].push_back(name[v]);
+        lists[name[v]].push_back(name[u]);
+    }
+    Adjacency adjacency;
+    adjacency.offsets.push_back(0);
+    for (auto& list : lists) {
+        std::sort(list.begin(), list.end());
+        adjacency.targets.insert(adjacency.targets.end(), list.begin(), list.end());
+        adjacency.offsets.push_back(static_cast<int64_t>(adjacency.targets.size()));
+    }
+    return adjacency;
+}
+
+std::vector<int32_t> ByDecreasingDegree(int32_t n, const EdgeList& edges) {
+    std::vector<int32_t> degree(n, 0), order(n), name(n);
+    for (const auto& [u, v] : edges) ++degree[u], ++degree[v];
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return degree[a] > degree[b]; });
+    for (int32_t k = 0; k < n; ++k) name[order[k]] = k;
+    return name;
+}
+
+// The orbits whose closed forms are in place.
+const std::set<int> kCheckedOrbits = [] {
+    std::set<int> orbits;
+    for (int o = 15; o <= 72; ++o) orbits.insert(o);
+    return orbits;
+}();
+
+void PrintTo(const Shape& shape, std::ostream* os) { *os << shape.name; }
+
+class FiveNodeCountsTest : public testing::TestWithParam<Shape> {};
+
+TEST_P(FiveNodeCountsTest, MatchesBruteForceAtEveryNode) {
+    const Shape& shape = GetParam();
+    for (uint32_t seed = 1; seed <= 30; ++seed) {
+        const EdgeList edges = RandomEdges(shape, seed);
+        const int32_t n = shape.nodes;
+        const std::vector<OracleRow> expected = NonInducedCountsByBruteForce(n, edges);
+        std::vector<int32_t> identity(n);
+        std::iota(identity.begin(), identity.end(), 0);
+        for (const std::vector<int32_t>& name : {identity, ByDecreasingDegree(n, edges)}) {
+            const Adjacency adjacency = Build(n, edges, name);
+            std::vector<LowerOrbitRow> lower(n);
+            for (int32_t v = 0; v < n; ++v) std::copy_n(expected[v].begin(), 15, lower[name[v]].begin());
+            std::vector<FiveNodeRow> rows;
+            FiveNodeCounts().Count(adjacency.View(), lower, rows);
+            for (int32_t v = 0; v < n; ++v) {
+                for (int o : kCheckedOrbits) {
+                    ASSERT_EQ(rows[name[v]][o - kFirstFiveNodeOrbit], expected[v][o])
+                        << "orbit " << o << ", node " << v << ", seed " << seed;
+                }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, FiveNodeCountsTest, testing::ValuesIn(kShapes),
+                         [](const testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
+
+}  // namespace
