@@ -277,11 +277,12 @@ bool Joined(const SortedAdjacency& graph, int32_t u, int32_t w) {
 
 }  // namespace
 
-// From every node b: the two-step paths b-u-c grouped by far end c, so that
-// the middles of each group are the common neighbours L(b, c). Four-cycles,
-// K2,3s, wheels and the bridged diamond (orbits 62-64) are read off each
-// group's size and the edges among its members. Groups of pairs seen from
-// both ends add to the middles only from the lower end. Cost: the sum of the
+// From every node b: the two-step paths b-u-c to every far end c above b,
+// grouped by c, so that the middles of a group are the common neighbours
+// L(b, c) of the pair. Four-cycles, K2,3s, wheels and the bridged diamond
+// (orbits 62-64) are read off each group's size and the edges among its
+// members; the two ends of the pair take their shares alike. Groups of one
+// middle add nothing and are never gathered. Cost: half the sum of the
 // squared degrees, plus the member pairs of groups of three or more.
 void FiveNodeCounts::CountTwoStepGroups(const SortedAdjacency& graph) {
     struct Middle {
@@ -297,41 +298,52 @@ void FiveNodeCounts::CountTwoStepGroups(const SortedAdjacency& graph) {
     std::vector<uint64_t> degreeInGroup;
     uint64_t stamp = 0;
     auto d = [&](int32_t v) { return static_cast<uint64_t>(graph.Degree(v)); };
+    // The neighbours of u above b: a suffix of u's sorted list.
+    auto above = [&](int32_t u, int32_t b) {
+        const auto ofU = graph.Neighbors(u);
+        const size_t from = static_cast<size_t>(std::upper_bound(ofU.begin(), ofU.end(), b) - ofU.begin());
+        return std::pair{ofU.subspan(from), graph.First(u) + static_cast<int64_t>(from)};
+    };
     for (int32_t b = 0; b < n; ++b) {
         const auto ofB = graph.Neighbors(b);
         for (int32_t u : ofB) {
-            for (int32_t c : graph.Neighbors(u)) {
-                if (c != b && count_[c]++ == 0) touched_.push_back(c);
+            for (int32_t c : above(u, b).first) {
+                if (count_[c]++ == 0) touched_.push_back(c);
             }
         }
         int64_t total = 0;
-        for (int32_t c : touched_) start[c] = total, total += count_[c];
+        for (int32_t c : touched_) {
+            if (count_[c] >= 2) start[c] = total, total += count_[c];
+        }
         middles.resize(total);
         for (size_t k = 0; k < ofB.size(); ++k) {
             const int32_t u = ofB[k];
-            const auto ofU = graph.Neighbors(u);
-            for (size_t j = 0; j < ofU.size(); ++j) {
-                const int32_t c = ofU[j];
-                if (c == b) continue;
-                middles[start[c]++] = {u, graph.First(b) + static_cast<int64_t>(k), graph.First(u) + static_cast<int64_t>(j)};
+            const auto [ends, firstSlot] = above(u, b);
+            for (size_t j = 0; j < ends.size(); ++j) {
+                const int32_t c = ends[j];
+                if (count_[c] < 2) continue;
+                middles[start[c]++] = {u, graph.First(b) + static_cast<int64_t>(k), firstSlot + static_cast<int64_t>(j)};
             }
         }
-        auto& s = node_[b];
         for (int32_t c : touched_) {
             const uint64_t k = count_[c];
-            Middle* group = middles.data() + (start[c] - static_cast<int64_t>(k));
-            const bool lowerEnd = b < c;
+            if (k < 2) continue;
+            const Middle* group = middles.data() + (start[c] - static_cast<int64_t>(k));
+            auto& sb = node_[b];
+            auto& sc = node_[c];
             const uint64_t pairs = PairsOf(k);
-            s[kCycles] += pairs;
-            s[kCycleOppositeDeg] += pairs * d(c);
-            s[kThetaPair] += TriplesOf(k);
-            uint64_t roofs = 0;
+            sb[kCycles] += pairs, sc[kCycles] += pairs;
+            sb[kCycleOppositeDeg] += pairs * d(c), sc[kCycleOppositeDeg] += pairs * d(b);
+            sb[kThetaPair] += TriplesOf(k), sc[kThetaPair] += TriplesOf(k);
+            uint64_t roofsAtC = 0, roofsAtB = 0;
             for (uint64_t i = 0; i < k; ++i) {
-                roofs += t_[group[i].slotToC];
+                roofsAtC += t_[group[i].slotToC];
+                roofsAtB += t_[group[i].slotFromB];
                 c4e_[group[i].slotFromB] += k - 1;
-                if (lowerEnd) node_[group[i].node][kThetaSide] += PairsOf(k - 1);
+                c4e_[reverse_[group[i].slotToC]] += k - 1;
+                node_[group[i].node][kThetaSide] += PairsOf(k - 1);
             }
-            s[kHouseBase] += (k - 1) * roofs;
+            sb[kHouseBase] += (k - 1) * roofsAtC, sc[kHouseBase] += (k - 1) * roofsAtB;
             if (k < 3) continue;
 
             ++stamp;
@@ -350,15 +362,17 @@ void FiveNodeCounts::CountTwoStepGroups(const SortedAdjacency& graph) {
                 ends += inside;
             }
             const uint64_t edges = ends / 2;
-            s[kBridgedSide] += (k - 2) * edges;
+            sb[kBridgedSide] += (k - 2) * edges, sc[kBridgedSide] += (k - 2) * edges;
+            uint64_t rims = 0;
             for (uint64_t i = 0; i < k; ++i) {
-                s[kWheelRim] += PairsOf(degreeInGroup[i]);
-                if (!lowerEnd) continue;
                 auto& m = node_[group[i].node];
+                const uint64_t wheels = PairsOf(degreeInGroup[i]);
+                rims += wheels;
                 m[kBridgedChord] += degreeInGroup[i] * (k - 2);
                 m[kBridgedEnd] += edges - degreeInGroup[i];
-                m[kWheelHub] += PairsOf(degreeInGroup[i]);
+                m[kWheelHub] += wheels;
             }
+            sb[kWheelRim] += rims, sc[kWheelRim] += rims;
         }
         for (int32_t c : touched_) count_[c] = 0;
         touched_.clear();
