@@ -80,3 +80,26 @@ std::vector<OracleRow> NonInducedCountsByBruteForce(int32_t n, const std::vector
     for (int k = 2; k <= 5; ++k) choose(choose, k, 0, 0);
     return rows;
 }
+
+OrbitMatrixByBruteForce SubgraphOrbitMatrixByBruteForce() {
+    OrbitMatrixByBruteForce matrix{};
+    for (int g = 0; g < kGraphletCount; ++g) {
+        const int k = graphlets[g].nodeCount;
+        const auto rows = GraphletAdjacency(g);
+        std::vector<std::pair<int32_t, int32_t>> edges;
+        for (int i = 0; i < k; ++i) {
+            for (int j = i + 1; j < k; ++j) {
+                if ((rows[i] >> j) & 1) edges.emplace_back(i, j);
+            }
+        }
+        const std::vector<OracleRow> counts = NonInducedCountsByBruteForce(k, edges);
+        for (int i = 0; i < k; ++i) {
+            const int column = graphlets[g].orbit[i];
+            for (int o = 0; o < kOrbitCount; ++o) {
+                // Copies on fewer nodes are not spanning.
+                if (graphlets[ntype2gtype[o]].nodeCount == k) matrix[o][column] = counts[i][o];
+            }
+        }
+    }
+    return matrix;
+}

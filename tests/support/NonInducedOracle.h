@@ -17,3 +17,10 @@ using OracleRow = std::array<uint64_t, kOrbitCount>;
 
 // Rows of non-induced counts, one per node 0..n-1, for a simple undirected graph.
 std::vector<OracleRow> NonInducedCountsByBruteForce(int32_t n, const std::vector<std::pair<int32_t, int32_t>>& edges);
+
+// matrix[o][o2]: the spanning subgraphs of o2's graphlet that are copies of
+// o's graphlet holding a fixed node of orbit o2 at orbit o, so that
+// N = matrix * I node by node (I: induced counts). Read off the brute force
+// run on each graphlet alone.
+using OrbitMatrixByBruteForce = std::array<std::array<uint64_t, kOrbitCount>, kOrbitCount>;
+OrbitMatrixByBruteForce SubgraphOrbitMatrixByBruteForce();

@@ -6,16 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <numeric>
 #include <random>
-#include <set>
 
 #include "orbits/FiveNodeCounts.h"
 #include "support/NonInducedOracle.h"
+#include "support/OwnedAdjacency.h"
 
 namespace {
-
-using EdgeList = std::vector<std::pair<int32_t, int32_t>>;
 
 struct Shape {
     const char* name;
@@ -50,45 +47,6 @@ EdgeList RandomEdges(const Shape& shape, uint32_t seed) {
     return edges;
 }
 
-struct Adjacency {
-    std::vector<int64_t> offsets;
-    std::vector<int32_t> targets;
-    SortedAdjacency View() const { return {offsets, targets}; }
-};
-
-// The graph with node v renamed name[v], neighbour lists sorted.
-Adjacency Build(int32_t n, const EdgeList& edges, const std::vector<int32_t>& name) {
-    std::vector<std::vector<int32_t>> lists(n);
-    for (const auto& [u, v] : edges) {
-        lists[name[u]].push_back(name[v]);
-        lists[name[v]].push_back(name[u]);
-    }
-    Adjacency adjacency;
-    adjacency.offsets.push_back(0);
-    for (auto& list : lists) {
-        std::sort(list.begin(), list.end());
-        adjacency.targets.insert(adjacency.targets.end(), list.begin(), list.end());
-        adjacency.offsets.push_back(static_cast<int64_t>(adjacency.targets.size()));
-    }
-    return adjacency;
-}
-
-std::vector<int32_t> ByDecreasingDegree(int32_t n, const EdgeList& edges) {
-    std::vector<int32_t> degree(n, 0), order(n), name(n);
-    for (const auto& [u, v] : edges) ++degree[u], ++degree[v];
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return degree[a] > degree[b]; });
-    for (int32_t k = 0; k < n; ++k) name[order[k]] = k;
-    return name;
-}
-
-// The orbits whose closed forms are in place.
-const std::set<int> kCheckedOrbits = [] {
-    std::set<int> orbits;
-    for (int o = 15; o <= 72; ++o) orbits.insert(o);
-    return orbits;
-}();
-
 void PrintTo(const Shape& shape, std::ostream* os) { *os << shape.name; }
 
 class FiveNodeCountsTest : public testing::TestWithParam<Shape> {};
@@ -99,16 +57,14 @@ TEST_P(FiveNodeCountsTest, MatchesBruteForceAtEveryNode) {
         const EdgeList edges = RandomEdges(shape, seed);
         const int32_t n = shape.nodes;
         const std::vector<OracleRow> expected = NonInducedCountsByBruteForce(n, edges);
-        std::vector<int32_t> identity(n);
-        std::iota(identity.begin(), identity.end(), 0);
-        for (const std::vector<int32_t>& name : {identity, ByDecreasingDegree(n, edges)}) {
-            const Adjacency adjacency = Build(n, edges, name);
+        for (const std::vector<int32_t>& name : {IdentityNames(n), NamesByDecreasingDegree(n, edges)}) {
+            const OwnedAdjacency adjacency = BuildAdjacency(n, edges, name);
             std::vector<LowerOrbitRow> lower(n);
             for (int32_t v = 0; v < n; ++v) std::copy_n(expected[v].begin(), 15, lower[name[v]].begin());
             std::vector<FiveNodeRow> rows;
             FiveNodeCounts().Count(adjacency.View(), lower, rows);
             for (int32_t v = 0; v < n; ++v) {
-                for (int o : kCheckedOrbits) {
+                for (int o = kFirstFiveNodeOrbit; o < kOrbitCount; ++o) {
                     ASSERT_EQ(rows[name[v]][o - kFirstFiveNodeOrbit], expected[v][o])
                         << "orbit " << o << ", node " << v << ", seed " << seed;
                 }
