@@ -1,6 +1,8 @@
 #include "orbits/FiveNodeCounts.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <utility>
 
 #include "orbits/CollisionTerms.h"
@@ -147,122 +149,121 @@ inline constexpr std::array<CollisionTerms, kCheapCountCount> kTerms =
 
 }  // namespace
 
+
+// Per-thread scratch indexed by node; every pass leaves it as it found it.
+struct FiveNodeCounts::Scratch {
+    struct Middle {
+        int32_t node;
+        int64_t slotFromB;  // slot (b, u)
+        int64_t slotToC;    // slot (u, c)
+    };
+    std::vector<int64_t> mark;       // zero between uses
+    std::vector<uint32_t> count;     // zero between uses
+    std::vector<int32_t> touched;
+    std::vector<int64_t> start;
+    std::vector<Middle> middles;
+    std::vector<uint64_t> inGroup;   // stamp of the group a node is in
+    uint64_t stamp = 0;
+    std::vector<uint64_t> degreeInGroup;
+    std::vector<int32_t> common;
+    std::vector<int32_t> nearOf;     // -1, or the pivot whose upper neighbour the node is
+    std::vector<int32_t> beside;     // -1, or the near node the node is joined to
+};
+
+FiveNodeCounts::FiveNodeCounts() = default;
+FiveNodeCounts::~FiveNodeCounts() = default;
+
 void FiveNodeCounts::Count(const SortedAdjacency& graph, std::span<const LowerOrbitRow> lower,
-                           std::vector<FiveNodeRow>& rows) {
+                           std::vector<FiveNodeRow>& rows, int threads) {
+    graph_ = graph;
     const int32_t n = graph.Size();
+    threads_ = std::max(1, std::min(threads, n));
     rows.assign(n, FiveNodeRow{});
     node_.assign(n, {});
-    mark_.assign(n, 0);
-    count_.assign(n, 0);
-    touched_.clear();
-    FindReverseSlots(graph);
-    CountEdgeTriangles(graph);
-    CountNeighbourSums(graph);
-    CountTwoStepGroups(graph);
-    CountTriangleSums(graph);
-    CountCliques(graph);
-    CountTriangleSumsOfEdgeTotals(graph);
-    CountFiveCycles(graph);
-    FillRows(graph, lower, rows);
+    scratch_.resize(threads_);
+    for (Scratch& s : scratch_) {
+        s.mark.assign(n, 0);
+        s.count.assign(n, 0);
+        s.start.assign(n, 0);
+        s.inGroup.assign(n, 0);
+        s.nearOf.assign(n, -1);
+        s.beside.assign(n, -1);
+        s.touched.clear();
+    }
+    FindReverseSlots();
+    CountEdgeTriangles();
+    CountNeighbourSums();
+    CountTwoStepGroups();
+    CountTriangleSums();
+    CountCliques();
+    CountTriangleSumsOfEdgeTotals();
+    CountFiveCycles();
+    FillRows(lower, rows);
 }
 
-void FiveNodeCounts::FindReverseSlots(const SortedAdjacency& graph) {
-    reverse_.assign(graph.Slots(), 0);
-    for (int32_t v = 0; v < graph.Size(); ++v) {
-        const auto neighbors = graph.Neighbors(v);
+// Calls body(scratch, v) for every node v, blocks of `block` nodes going to
+// whichever thread is free.
+template <typename Body>
+void FiveNodeCounts::ForEachNode(int64_t block, Body body) {
+    const int64_t n = graph_.Size();
+    std::atomic<int64_t> next{0};
+    auto work = [&](Scratch& scratch) {
+        for (;;) {
+            const int64_t begin = next.fetch_add(block, std::memory_order_relaxed);
+            if (begin >= n) return;
+            const int64_t end = std::min(n, begin + block);
+            for (int64_t v = begin; v < end; ++v) body(scratch, static_cast<int32_t>(v));
+        }
+    };
+    std::vector<std::thread> others;
+    for (int worker = 1; worker < threads_; ++worker) others.emplace_back(work, std::ref(scratch_[worker]));
+    work(scratch_[0]);
+    for (std::thread& thread : others) thread.join();
+}
+
+// An add to a value that other threads may add to at the same time.
+void FiveNodeCounts::Add(uint64_t& target, uint64_t value) const {
+    if (threads_ == 1) {
+        target += value;
+    } else if (value != 0) {
+        std::atomic_ref<uint64_t>(target).fetch_add(value, std::memory_order_relaxed);
+    }
+}
+
+void FiveNodeCounts::FindReverseSlots() {
+    reverse_.assign(graph_.Slots(), 0);
+    ForEachNode(256, [&](Scratch&, int32_t v) {
+        const auto neighbors = graph_.Neighbors(v);
         for (size_t k = 0; k < neighbors.size(); ++k) {
-            const int32_t u = neighbors[k];
-            if (u < v) continue;
-            const auto ofU = graph.Neighbors(u);
+            const auto ofU = graph_.Neighbors(neighbors[k]);
             const int64_t at = std::lower_bound(ofU.begin(), ofU.end(), v) - ofU.begin();
-            reverse_[graph.First(v) + k] = graph.First(u) + at;
-            reverse_[graph.First(u) + at] = graph.First(v) + static_cast<int64_t>(k);
+            reverse_[graph_.First(v) + static_cast<int64_t>(k)] = graph_.First(neighbors[k]) + at;
         }
-    }
-}
-
-namespace {
-
-// Calls visit(x, y, z, slotXY, slotXZ, slotYZ) once for every triangle, with
-// z < y < x and each slot at the first-named end. `mark` is zero-filled
-// scratch indexed by node and left zero.
-template <typename Visit>
-void ForEachTriangle(const SortedAdjacency& graph, std::vector<int64_t>& mark, Visit visit) {
-    for (int32_t x = 0; x < graph.Size(); ++x) {
-        const auto ofX = graph.Neighbors(x);
-        const int64_t baseX = graph.First(x);
-        for (size_t k = 0; k < ofX.size() && ofX[k] < x; ++k) mark[ofX[k]] = baseX + static_cast<int64_t>(k) + 1;
-        for (size_t k = 0; k < ofX.size() && ofX[k] < x; ++k) {
-            const int32_t y = ofX[k];
-            const auto ofY = graph.Neighbors(y);
-            const int64_t baseY = graph.First(y);
-            for (size_t j = 0; j < ofY.size() && ofY[j] < y; ++j) {
-                const int32_t z = ofY[j];
-                if (mark[z] == 0) continue;
-                visit(x, y, z, baseX + static_cast<int64_t>(k), mark[z] - 1, baseY + static_cast<int64_t>(j));
-            }
-        }
-        for (size_t k = 0; k < ofX.size() && ofX[k] < x; ++k) mark[ofX[k]] = 0;
-    }
-}
-
-}  // namespace
-
-void FiveNodeCounts::CountEdgeTriangles(const SortedAdjacency& graph) {
-    t_.assign(graph.Slots(), 0);
-    ForEachTriangle(graph, mark_, [&](int32_t, int32_t, int32_t, int64_t xy, int64_t xz, int64_t yz) {
-        for (int64_t s : {xy, xz, yz}) ++t_[s], ++t_[reverse_[s]];
     });
 }
 
-void FiveNodeCounts::CountNeighbourSums(const SortedAdjacency& graph) {
-    const int32_t n = graph.Size();
-    auto d = [&](int32_t v) { return static_cast<uint64_t>(graph.Degree(v)); };
-    for (int32_t v = 0; v < n; ++v) {
-        auto& s = node_[v];
-        const auto neighbors = graph.Neighbors(v);
-        uint64_t onEdges = 0;
-        for (size_t k = 0; k < neighbors.size(); ++k) {
-            const int32_t u = neighbors[k];
-            const uint64_t t = t_[graph.First(v) + k];
-            s[kDegreeSum] += d(u);
-            s[kSquareSum] += d(u) * d(u);
-            s[kEdgeTriDeg] += t * d(u);
-            s[kEdgeTriSquare] += t * d(u) * d(u);
-            s[kEdgeTri2Deg] += t * t * d(u);
-            s[kEdgeTri2] += t * t;
-            onEdges += t;
-        }
-        s[kTriangles] = onEdges / 2;
-    }
-    // Second rounds: sums over neighbours of the first-round sums.
-    for (int32_t v = 0; v < n; ++v) {
-        auto& s = node_[v];
-        const auto neighbors = graph.Neighbors(v);
-        for (size_t k = 0; k < neighbors.size(); ++k) {
-            const auto& o = node_[neighbors[k]];
-            const uint64_t t = t_[graph.First(v) + k];
-            s[kWalks3] += o[kDegreeSum];
-            s[kSquareSum2] += o[kSquareSum];
-            s[kDegreeS1Sum] += d(neighbors[k]) * o[kDegreeSum];
-            s[kTriangleSum] += o[kTriangles];
-            s[kTriangleDegSum] += o[kTriangles] * d(neighbors[k]);
-            s[kEdgeTriDegSum] += o[kEdgeTriDeg];
-            s[kEdgeTriS1] += t * o[kDegreeSum];
-            s[kEdgeTriTri] += t * o[kTriangles];
-            s[kEdgeTri2Sum] += o[kEdgeTri2];
-        }
-    }
-    for (int32_t v = 0; v < n; ++v) {
-        auto& s = node_[v];
-        for (int32_t u : graph.Neighbors(v)) {
-            s[kWalks4] += node_[u][kWalks3];
-            s[kTriangleSum2] += node_[u][kTriangleSum];
-        }
-    }
-}
-
 namespace {
+
+// Calls visit(x, y, z, slotXY, slotXZ, slotYZ) for every triangle whose
+// highest node is x, so z < y < x, each slot at the first-named end. `mark`
+// is zero-filled scratch indexed by node and left zero.
+template <typename Visit>
+void ForEachTriangleAt(const SortedAdjacency& graph, int32_t x, std::vector<int64_t>& mark, Visit visit) {
+    const auto ofX = graph.Neighbors(x);
+    const int64_t baseX = graph.First(x);
+    for (size_t k = 0; k < ofX.size() && ofX[k] < x; ++k) mark[ofX[k]] = baseX + static_cast<int64_t>(k) + 1;
+    for (size_t k = 0; k < ofX.size() && ofX[k] < x; ++k) {
+        const int32_t y = ofX[k];
+        const auto ofY = graph.Neighbors(y);
+        const int64_t baseY = graph.First(y);
+        for (size_t j = 0; j < ofY.size() && ofY[j] < y; ++j) {
+            const int32_t z = ofY[j];
+            if (mark[z] == 0) continue;
+            visit(x, y, z, baseX + static_cast<int64_t>(k), mark[z] - 1, baseY + static_cast<int64_t>(j));
+        }
+    }
+    for (size_t k = 0; k < ofX.size() && ofX[k] < x; ++k) mark[ofX[k]] = 0;
+}
 
 // The slot of the edge (u, w) at u; the edge must exist.
 int64_t SlotOf(const SortedAdjacency& graph, int32_t u, int32_t w) {
@@ -277,6 +278,61 @@ bool Joined(const SortedAdjacency& graph, int32_t u, int32_t w) {
 
 }  // namespace
 
+void FiveNodeCounts::CountEdgeTriangles() {
+    t_.assign(graph_.Slots(), 0);
+    ForEachNode(16, [&](Scratch& scratch, int32_t x) {
+        ForEachTriangleAt(graph_, x, scratch.mark, [&](int32_t, int32_t, int32_t, int64_t xy, int64_t xz, int64_t yz) {
+            for (int64_t s : {xy, xz, yz}) Add(t_[s], 1), Add(t_[reverse_[s]], 1);
+        });
+    });
+}
+
+// Each round reads only what the round before wrote, so nodes are independent.
+void FiveNodeCounts::CountNeighbourSums() {
+    auto d = [&](int32_t v) { return static_cast<uint64_t>(graph_.Degree(v)); };
+    ForEachNode(256, [&](Scratch&, int32_t v) {
+        auto& s = node_[v];
+        const auto neighbors = graph_.Neighbors(v);
+        uint64_t onEdges = 0;
+        for (size_t k = 0; k < neighbors.size(); ++k) {
+            const int32_t u = neighbors[k];
+            const uint64_t t = t_[graph_.First(v) + static_cast<int64_t>(k)];
+            s[kDegreeSum] += d(u);
+            s[kSquareSum] += d(u) * d(u);
+            s[kEdgeTriDeg] += t * d(u);
+            s[kEdgeTriSquare] += t * d(u) * d(u);
+            s[kEdgeTri2Deg] += t * t * d(u);
+            s[kEdgeTri2] += t * t;
+            onEdges += t;
+        }
+        s[kTriangles] = onEdges / 2;
+    });
+    ForEachNode(256, [&](Scratch&, int32_t v) {
+        auto& s = node_[v];
+        const auto neighbors = graph_.Neighbors(v);
+        for (size_t k = 0; k < neighbors.size(); ++k) {
+            const auto& o = node_[neighbors[k]];
+            const uint64_t t = t_[graph_.First(v) + static_cast<int64_t>(k)];
+            s[kWalks3] += o[kDegreeSum];
+            s[kSquareSum2] += o[kSquareSum];
+            s[kDegreeS1Sum] += d(neighbors[k]) * o[kDegreeSum];
+            s[kTriangleSum] += o[kTriangles];
+            s[kTriangleDegSum] += o[kTriangles] * d(neighbors[k]);
+            s[kEdgeTriDegSum] += o[kEdgeTriDeg];
+            s[kEdgeTriS1] += t * o[kDegreeSum];
+            s[kEdgeTriTri] += t * o[kTriangles];
+            s[kEdgeTri2Sum] += o[kEdgeTri2];
+        }
+    });
+    ForEachNode(256, [&](Scratch&, int32_t v) {
+        auto& s = node_[v];
+        for (int32_t u : graph_.Neighbors(v)) {
+            s[kWalks4] += node_[u][kWalks3];
+            s[kTriangleSum2] += node_[u][kTriangleSum];
+        }
+    });
+}
+
 // From every node b: the two-step paths b-u-c to every far end c above b,
 // grouped by c, so that the middles of a group are the common neighbours
 // L(b, c) of the pair. Four-cycles, K2,3s, wheels and the bridged diamond
@@ -284,19 +340,9 @@ bool Joined(const SortedAdjacency& graph, int32_t u, int32_t w) {
 // members; the two ends of the pair take their shares alike. Groups of one
 // middle add nothing and are never gathered. Cost: half the sum of the
 // squared degrees, plus the member pairs of groups of three or more.
-void FiveNodeCounts::CountTwoStepGroups(const SortedAdjacency& graph) {
-    struct Middle {
-        int32_t node;
-        int64_t slotFromB;  // slot (b, u)
-        int64_t slotToC;    // slot (u, c)
-    };
-    const int32_t n = graph.Size();
-    c4e_.assign(graph.Slots(), 0);
-    std::vector<int64_t> start(n, 0);
-    std::vector<Middle> middles;
-    std::vector<uint64_t> inGroup(n, 0);
-    std::vector<uint64_t> degreeInGroup;
-    uint64_t stamp = 0;
+void FiveNodeCounts::CountTwoStepGroups() {
+    c4e_.assign(graph_.Slots(), 0);
+    const SortedAdjacency& graph = graph_;
     auto d = [&](int32_t v) { return static_cast<uint64_t>(graph.Degree(v)); };
     // The neighbours of u above b: a suffix of u's sorted list.
     auto above = [&](int32_t u, int32_t b) {
@@ -304,110 +350,116 @@ void FiveNodeCounts::CountTwoStepGroups(const SortedAdjacency& graph) {
         const size_t from = static_cast<size_t>(std::upper_bound(ofU.begin(), ofU.end(), b) - ofU.begin());
         return std::pair{ofU.subspan(from), graph.First(u) + static_cast<int64_t>(from)};
     };
-    for (int32_t b = 0; b < n; ++b) {
+    ForEachNode(4, [&](Scratch& scratch, int32_t b) {
+        std::vector<uint32_t>& count = scratch.count;
+        std::vector<int32_t>& touched = scratch.touched;
         const auto ofB = graph.Neighbors(b);
         for (int32_t u : ofB) {
             for (int32_t c : above(u, b).first) {
-                if (count_[c]++ == 0) touched_.push_back(c);
+                if (count[c]++ == 0) touched.push_back(c);
             }
         }
         int64_t total = 0;
-        for (int32_t c : touched_) {
-            if (count_[c] >= 2) start[c] = total, total += count_[c];
+        for (int32_t c : touched) {
+            if (count[c] >= 2) scratch.start[c] = total, total += count[c];
         }
-        middles.resize(total);
+        scratch.middles.resize(total);
         for (size_t k = 0; k < ofB.size(); ++k) {
             const int32_t u = ofB[k];
             const auto [ends, firstSlot] = above(u, b);
             for (size_t j = 0; j < ends.size(); ++j) {
                 const int32_t c = ends[j];
-                if (count_[c] < 2) continue;
-                middles[start[c]++] = {u, graph.First(b) + static_cast<int64_t>(k), firstSlot + static_cast<int64_t>(j)};
+                if (count[c] < 2) continue;
+                scratch.middles[scratch.start[c]++] = {u, graph.First(b) + static_cast<int64_t>(k),
+                                                       firstSlot + static_cast<int64_t>(j)};
             }
         }
-        for (int32_t c : touched_) {
-            const uint64_t k = count_[c];
+        auto& sb = node_[b];
+        for (int32_t c : touched) {
+            const uint64_t k = count[c];
             if (k < 2) continue;
-            const Middle* group = middles.data() + (start[c] - static_cast<int64_t>(k));
-            auto& sb = node_[b];
+            const Scratch::Middle* group = scratch.middles.data() + (scratch.start[c] - static_cast<int64_t>(k));
             auto& sc = node_[c];
             const uint64_t pairs = PairsOf(k);
-            sb[kCycles] += pairs, sc[kCycles] += pairs;
-            sb[kCycleOppositeDeg] += pairs * d(c), sc[kCycleOppositeDeg] += pairs * d(b);
-            sb[kThetaPair] += TriplesOf(k), sc[kThetaPair] += TriplesOf(k);
+            Add(sb[kCycles], pairs), Add(sc[kCycles], pairs);
+            Add(sb[kCycleOppositeDeg], pairs * d(c)), Add(sc[kCycleOppositeDeg], pairs * d(b));
+            Add(sb[kThetaPair], TriplesOf(k)), Add(sc[kThetaPair], TriplesOf(k));
             uint64_t roofsAtC = 0, roofsAtB = 0;
             for (uint64_t i = 0; i < k; ++i) {
                 roofsAtC += t_[group[i].slotToC];
                 roofsAtB += t_[group[i].slotFromB];
-                c4e_[group[i].slotFromB] += k - 1;
-                c4e_[reverse_[group[i].slotToC]] += k - 1;
-                node_[group[i].node][kThetaSide] += PairsOf(k - 1);
+                Add(c4e_[group[i].slotFromB], k - 1);
+                Add(c4e_[reverse_[group[i].slotToC]], k - 1);
+                Add(node_[group[i].node][kThetaSide], PairsOf(k - 1));
             }
-            sb[kHouseBase] += (k - 1) * roofsAtC, sc[kHouseBase] += (k - 1) * roofsAtB;
+            Add(sb[kHouseBase], (k - 1) * roofsAtC), Add(sc[kHouseBase], (k - 1) * roofsAtB);
             if (k < 3) continue;
 
-            ++stamp;
-            for (uint64_t i = 0; i < k; ++i) inGroup[group[i].node] = stamp;
-            degreeInGroup.assign(k, 0);
+            const uint64_t stamp = ++scratch.stamp;
+            for (uint64_t i = 0; i < k; ++i) scratch.inGroup[group[i].node] = stamp;
+            std::vector<uint64_t>& inside = scratch.degreeInGroup;
+            inside.assign(k, 0);
             uint64_t ends = 0;
             for (uint64_t i = 0; i < k; ++i) {
                 const int32_t u = group[i].node;
-                uint64_t inside = 0;
                 if (d(u) <= 4 * k) {
-                    for (int32_t x : graph.Neighbors(u)) inside += inGroup[x] == stamp;
+                    for (int32_t x : graph.Neighbors(u)) inside[i] += scratch.inGroup[x] == stamp;
                 } else {
-                    for (uint64_t j = 0; j < k; ++j) inside += j != i && Joined(graph, u, group[j].node);
+                    for (uint64_t j = 0; j < k; ++j) inside[i] += j != i && Joined(graph, u, group[j].node);
                 }
-                degreeInGroup[i] = inside;
-                ends += inside;
+                ends += inside[i];
             }
             const uint64_t edges = ends / 2;
-            sb[kBridgedSide] += (k - 2) * edges, sc[kBridgedSide] += (k - 2) * edges;
+            Add(sb[kBridgedSide], (k - 2) * edges), Add(sc[kBridgedSide], (k - 2) * edges);
             uint64_t rims = 0;
             for (uint64_t i = 0; i < k; ++i) {
                 auto& m = node_[group[i].node];
-                const uint64_t wheels = PairsOf(degreeInGroup[i]);
+                const uint64_t wheels = PairsOf(inside[i]);
                 rims += wheels;
-                m[kBridgedChord] += degreeInGroup[i] * (k - 2);
-                m[kBridgedEnd] += edges - degreeInGroup[i];
-                m[kWheelHub] += wheels;
+                Add(m[kBridgedChord], inside[i] * (k - 2));
+                Add(m[kBridgedEnd], edges - inside[i]);
+                Add(m[kWheelHub], wheels);
             }
-            sb[kWheelRim] += rims, sc[kWheelRim] += rims;
+            Add(sb[kWheelRim], rims), Add(sc[kWheelRim], rims);
         }
-        for (int32_t c : touched_) count_[c] = 0;
-        touched_.clear();
-    }
+        for (int32_t c : touched) count[c] = 0;
+        touched.clear();
+    });
 }
 
 // Sums over every triangle of values of its nodes and edges, and the
 // per-edge sums over common neighbours (tdeg, fanSide) that later passes read.
-void FiveNodeCounts::CountTriangleSums(const SortedAdjacency& graph) {
-    tdeg_.assign(graph.Slots(), 0);
-    fanSide_.assign(graph.Slots(), 0);
-    auto d = [&](int32_t v) { return static_cast<uint64_t>(graph.Degree(v)); };
-    ForEachTriangle(graph, mark_, [&](int32_t x, int32_t y, int32_t z, int64_t xy, int64_t xz, int64_t yz) {
-        const uint64_t dx = d(x), dy = d(y), dz = d(z);
-        const uint64_t txy = t_[xy], txz = t_[xz], tyz = t_[yz];
-        auto& sx = node_[x];
-        auto& sy = node_[y];
-        auto& sz = node_[z];
-        sx[kTrianglePairDeg] += dy * dz, sy[kTrianglePairDeg] += dx * dz, sz[kTrianglePairDeg] += dx * dy;
-        sx[kDiamondSideDeg] += tyz * (dy + dz);
-        sy[kDiamondSideDeg] += txz * (dx + dz);
-        sz[kDiamondSideDeg] += txy * (dx + dy);
-        sx[kDiamondSide] += 2 * tyz, sy[kDiamondSide] += 2 * txz, sz[kDiamondSide] += 2 * txy;
-        sx[kFanHub] += txy * txz, sy[kFanHub] += txy * tyz, sz[kFanHub] += txz * tyz;
-        sx[kFanPath] += tyz * (txy + txz);
-        sy[kFanPath] += txz * (txy + tyz);
-        sz[kFanPath] += txy * (txz + tyz);
-        sx[kHouseRoof] += c4e_[yz], sy[kHouseRoof] += c4e_[xz], sz[kHouseRoof] += c4e_[xy];
-        sx[kBookPage] += PairsOf(tyz - 1), sy[kBookPage] += PairsOf(txz - 1), sz[kBookPage] += PairsOf(txy - 1);
-        tdeg_[xy] += dz, tdeg_[reverse_[xy]] += dz;
-        tdeg_[xz] += dy, tdeg_[reverse_[xz]] += dy;
-        tdeg_[yz] += dx, tdeg_[reverse_[yz]] += dx;
-        fanSide_[xy] += tyz, fanSide_[reverse_[xy]] += txz;
-        fanSide_[xz] += tyz, fanSide_[reverse_[xz]] += txy;
-        fanSide_[yz] += txz, fanSide_[reverse_[yz]] += txy;
+void FiveNodeCounts::CountTriangleSums() {
+    tdeg_.assign(graph_.Slots(), 0);
+    fanSide_.assign(graph_.Slots(), 0);
+    auto d = [&](int32_t v) { return static_cast<uint64_t>(graph_.Degree(v)); };
+    ForEachNode(16, [&](Scratch& scratch, int32_t pivot) {
+        ForEachTriangleAt(graph_, pivot, scratch.mark,
+                          [&](int32_t x, int32_t y, int32_t z, int64_t xy, int64_t xz, int64_t yz) {
+            const uint64_t dx = d(x), dy = d(y), dz = d(z);
+            const uint64_t txy = t_[xy], txz = t_[xz], tyz = t_[yz];
+            auto& sx = node_[x];
+            auto& sy = node_[y];
+            auto& sz = node_[z];
+            Add(sx[kTrianglePairDeg], dy * dz), Add(sy[kTrianglePairDeg], dx * dz), Add(sz[kTrianglePairDeg], dx * dy);
+            Add(sx[kDiamondSideDeg], tyz * (dy + dz));
+            Add(sy[kDiamondSideDeg], txz * (dx + dz));
+            Add(sz[kDiamondSideDeg], txy * (dx + dy));
+            Add(sx[kDiamondSide], 2 * tyz), Add(sy[kDiamondSide], 2 * txz), Add(sz[kDiamondSide], 2 * txy);
+            Add(sx[kFanHub], txy * txz), Add(sy[kFanHub], txy * tyz), Add(sz[kFanHub], txz * tyz);
+            Add(sx[kFanPath], tyz * (txy + txz));
+            Add(sy[kFanPath], txz * (txy + tyz));
+            Add(sz[kFanPath], txy * (txz + tyz));
+            Add(sx[kHouseRoof], c4e_[yz]), Add(sy[kHouseRoof], c4e_[xz]), Add(sz[kHouseRoof], c4e_[xy]);
+            Add(sx[kBookPage], PairsOf(tyz - 1)), Add(sy[kBookPage], PairsOf(txz - 1));
+            Add(sz[kBookPage], PairsOf(txy - 1));
+            Add(tdeg_[xy], dz), Add(tdeg_[reverse_[xy]], dz);
+            Add(tdeg_[xz], dy), Add(tdeg_[reverse_[xz]], dy);
+            Add(tdeg_[yz], dx), Add(tdeg_[reverse_[yz]], dx);
+            Add(fanSide_[xy], tyz), Add(fanSide_[reverse_[xy]], txz);
+            Add(fanSide_[xz], tyz), Add(fanSide_[reverse_[xz]], txy);
+            Add(fanSide_[yz], txz), Add(fanSide_[reverse_[yz]], txy);
+        });
     });
 }
 
@@ -415,63 +467,70 @@ void FiveNodeCounts::CountTriangleSums(const SortedAdjacency& graph) {
 // triangle plus one of them (each found once from the added node's side),
 // five-cliques as a triangle plus two joined ones above all three, and the
 // near-cliques (orbits 70, 71) from the list's size.
-void FiveNodeCounts::CountCliques(const SortedAdjacency& graph) {
-    k4e_.assign(graph.Slots(), 0);
-    std::vector<int32_t> common;
+void FiveNodeCounts::CountCliques() {
+    k4e_.assign(graph_.Slots(), 0);
+    const SortedAdjacency& graph = graph_;
     auto d = [&](int32_t v) { return static_cast<uint64_t>(graph.Degree(v)); };
-    ForEachTriangle(graph, mark_, [&](int32_t x, int32_t y, int32_t z, int64_t xy, int64_t xz, int64_t yz) {
-        // Scan the shortest of the three lists, test the other two.
-        int32_t nodes[3] = {x, y, z};
-        std::sort(nodes, nodes + 3, [&](int32_t a, int32_t b) { return graph.Degree(a) < graph.Degree(b); });
-        common.clear();
-        for (int32_t w : graph.Neighbors(nodes[0])) {
-            if (w != nodes[1] && w != nodes[2] && Joined(graph, nodes[1], w) && Joined(graph, nodes[2], w)) {
-                common.push_back(w);
+    ForEachNode(16, [&](Scratch& scratch, int32_t pivot) {
+        std::vector<int32_t>& common = scratch.common;
+        ForEachTriangleAt(graph, pivot, scratch.mark,
+                          [&](int32_t x, int32_t y, int32_t z, int64_t xy, int64_t xz, int64_t yz) {
+            // Scan the shortest of the three lists, test the other two.
+            int32_t nodes[3] = {x, y, z};
+            std::sort(nodes, nodes + 3, [&](int32_t a, int32_t b) { return graph.Degree(a) < graph.Degree(b); });
+            common.clear();
+            for (int32_t w : graph.Neighbors(nodes[0])) {
+                if (w != nodes[1] && w != nodes[2] && Joined(graph, nodes[1], w) && Joined(graph, nodes[2], w)) {
+                    common.push_back(w);
+                }
             }
-        }
-        const uint64_t k = common.size();
-        if (k == 0) return;
-        for (int64_t slot : {xy, xz, yz}) k4e_[slot] += k, k4e_[reverse_[slot]] += k;
-        for (int32_t v : {x, y, z}) node_[v][kNearCliqueOn] += PairsOf(k);
-        const uint64_t sideTriangles = t_[xy] + t_[xz] + t_[yz] - 6;
-        for (int32_t w : common) {
-            auto& s = node_[w];
-            s[kCliques] += 1;
-            s[kCliqueDegrees] += d(x) + d(y) + d(z);
-            s[kNearCliqueOff] += k - 1;
-            s[kCliqueSide] += sideTriangles;
-            s[kCliqueJoined] +=
-                t_[SlotOf(graph, w, x)] + t_[SlotOf(graph, w, y)] + t_[SlotOf(graph, w, z)] - 6;
-        }
-        // Five-cliques once: from the triangle of their three lowest nodes.
-        for (size_t i = 0; i < common.size(); ++i) {
-            if (common[i] < x) continue;
-            for (size_t j = i + 1; j < common.size(); ++j) {
-                if (common[j] < x || !Joined(graph, common[i], common[j])) continue;
-                for (int32_t v : {x, y, z, common[i], common[j]}) node_[v][kFiveCliques] += 1;
+            const uint64_t k = common.size();
+            if (k == 0) return;
+            for (int64_t slot : {xy, xz, yz}) Add(k4e_[slot], k), Add(k4e_[reverse_[slot]], k);
+            for (int32_t v : {x, y, z}) Add(node_[v][kNearCliqueOn], PairsOf(k));
+            const uint64_t sideTriangles = t_[xy] + t_[xz] + t_[yz] - 6;
+            for (int32_t w : common) {
+                auto& s = node_[w];
+                Add(s[kCliques], 1);
+                Add(s[kCliqueDegrees], d(x) + d(y) + d(z));
+                Add(s[kNearCliqueOff], k - 1);
+                Add(s[kCliqueSide], sideTriangles);
+                Add(s[kCliqueJoined], t_[SlotOf(graph, w, x)] + t_[SlotOf(graph, w, y)] + t_[SlotOf(graph, w, z)] - 6);
             }
-        }
+            // Five-cliques once: from the triangle of their three lowest nodes.
+            for (size_t i = 0; i < common.size(); ++i) {
+                if (common[i] < x) continue;
+                for (size_t j = i + 1; j < common.size(); ++j) {
+                    if (common[j] < x || !Joined(graph, common[i], common[j])) continue;
+                    for (int32_t v : {x, y, z, common[i], common[j]}) Add(node_[v][kFiveCliques], 1);
+                }
+            }
+        });
     });
     for (uint64_t& value : k4e_) value /= 2;
 }
 
-// Sums over triangles of the per-edge totals of the passes before.
-void FiveNodeCounts::CountTriangleSumsOfEdgeTotals(const SortedAdjacency& graph) {
-    ForEachTriangle(graph, mark_, [&](int32_t x, int32_t y, int32_t z, int64_t xy, int64_t xz, int64_t yz) {
-        auto add = [&](int32_t v, int64_t slot) {
-            auto& s = node_[v];
-            s[kOppositeTdeg] += tdeg_[slot];
-            s[kFanEnd] += fanSide_[slot] + fanSide_[reverse_[slot]];
-            s[kOppositeCliques] += k4e_[slot];
-        };
-        add(x, yz), add(y, xz), add(z, xy);
+// Sums over triangles of the per-edge totals of the passes before, then
+// per-node sums over edges.
+void FiveNodeCounts::CountTriangleSumsOfEdgeTotals() {
+    ForEachNode(16, [&](Scratch& scratch, int32_t pivot) {
+        ForEachTriangleAt(graph_, pivot, scratch.mark,
+                          [&](int32_t x, int32_t y, int32_t z, int64_t xy, int64_t xz, int64_t yz) {
+            auto add = [&](int32_t v, int64_t slot) {
+                auto& s = node_[v];
+                Add(s[kOppositeTdeg], tdeg_[slot]);
+                Add(s[kFanEnd], fanSide_[slot] + fanSide_[reverse_[slot]]);
+                Add(s[kOppositeCliques], k4e_[slot]);
+            };
+            add(x, yz), add(y, xz), add(z, xy);
+        });
     });
-    auto d = [&](int32_t v) { return static_cast<uint64_t>(graph.Degree(v)); };
-    for (int32_t v = 0; v < graph.Size(); ++v) {
+    auto d = [&](int32_t v) { return static_cast<uint64_t>(graph_.Degree(v)); };
+    ForEachNode(256, [&](Scratch&, int32_t v) {
         auto& s = node_[v];
-        const auto neighbors = graph.Neighbors(v);
+        const auto neighbors = graph_.Neighbors(v);
         for (size_t k = 0; k < neighbors.size(); ++k) {
-            const int64_t slot = graph.First(v) + static_cast<int64_t>(k);
+            const int64_t slot = graph_.First(v) + static_cast<int64_t>(k);
             const int32_t u = neighbors[k];
             s[kEdgeTriTdeg] += t_[slot] * tdeg_[slot];
             s[kBookSpine] += TriplesOf(t_[slot]);
@@ -481,7 +540,7 @@ void FiveNodeCounts::CountTriangleSumsOfEdgeTotals(const SortedAdjacency& graph)
             s[kCycleSum] += node_[u][kCycles];
             s[kCliqueSum] += node_[u][kCliques];
         }
-    }
+    });
 }
 
 // Five-cycles from their lowest node x: paths x-a-b with a, b above x give
@@ -489,46 +548,46 @@ void FiveNodeCounts::CountTriangleSumsOfEdgeTotals(const SortedAdjacency& graph)
 // of x through c, less d = a and d = b. Every cycle is met in both
 // directions, so x takes half; a and b take each direction in which they
 // stand second and third.
-void FiveNodeCounts::CountFiveCycles(const SortedAdjacency& graph) {
-    const int32_t n = graph.Size();
-    std::vector<int32_t> nearOf(n, -1);
-    std::vector<int32_t> beside(n, -1);
-    for (int32_t x = 0; x < n; ++x) {
+void FiveNodeCounts::CountFiveCycles() {
+    const SortedAdjacency& graph = graph_;
+    ForEachNode(4, [&](Scratch& scratch, int32_t x) {
+        std::vector<uint32_t>& count = scratch.count;
         const auto ofX = graph.Neighbors(x);
         const auto above = ofX.subspan(static_cast<size_t>(std::upper_bound(ofX.begin(), ofX.end(), x) - ofX.begin()));
         for (int32_t a : above) {
-            nearOf[a] = x;
+            scratch.nearOf[a] = x;
             for (int32_t b : graph.Neighbors(a)) {
-                if (b > x && count_[b]++ == 0) touched_.push_back(b);
+                if (b > x && count[b]++ == 0) scratch.touched.push_back(b);
             }
         }
         uint64_t atX = 0;
         for (int32_t a : above) {
-            for (int32_t c : graph.Neighbors(a)) beside[c] = a;
+            for (int32_t c : graph.Neighbors(a)) scratch.beside[c] = a;
             for (int32_t b : graph.Neighbors(a)) {
                 if (b <= x) continue;
-                const uint64_t bNear = nearOf[b] == x ? 1 : 0;
+                const uint64_t bNear = scratch.nearOf[b] == x ? 1 : 0;
                 uint64_t closing = 0;
                 const auto ofB = graph.Neighbors(b);
                 for (auto c = std::upper_bound(ofB.begin(), ofB.end(), x); c != ofB.end(); ++c) {
-                    if (*c == a || count_[*c] == 0) continue;
-                    closing += count_[*c] - (beside[*c] == a ? 1 : 0) - bNear;
+                    if (*c == a || count[*c] == 0) continue;
+                    closing += count[*c] - (scratch.beside[*c] == a ? 1 : 0) - bNear;
                 }
                 atX += closing;
-                node_[a][kFiveCycles] += closing;
-                node_[b][kFiveCycles] += closing;
+                Add(node_[a][kFiveCycles], closing);
+                Add(node_[b][kFiveCycles], closing);
             }
-            for (int32_t c : graph.Neighbors(a)) beside[c] = -1;
+            for (int32_t c : graph.Neighbors(a)) scratch.beside[c] = -1;
         }
-        node_[x][kFiveCycles] += atX / 2;
-        for (int32_t b : touched_) count_[b] = 0;
-        touched_.clear();
-    }
+        for (int32_t a : above) scratch.nearOf[a] = -1;
+        Add(node_[x][kFiveCycles], atX / 2);
+        for (int32_t b : scratch.touched) count[b] = 0;
+        scratch.touched.clear();
+    });
 }
 
-void FiveNodeCounts::FillRows(const SortedAdjacency& graph, std::span<const LowerOrbitRow> lower,
-                              std::vector<FiveNodeRow>& rows) {
-    for (int32_t v = 0; v < graph.Size(); ++v) {
+void FiveNodeCounts::FillRows(std::span<const LowerOrbitRow> lower, std::vector<FiveNodeRow>& rows) {
+    const SortedAdjacency& graph = graph_;
+    ForEachNode(256, [&](Scratch&, int32_t v) {
         const auto& s = node_[v];
         FiveNodeRow& row = rows[v];
         const uint64_t d = static_cast<uint64_t>(graph.Degree(v));
@@ -600,5 +659,5 @@ void FiveNodeCounts::FillRows(const SortedAdjacency& graph, std::span<const Lowe
         row[At(70)] = s[kNearCliqueOff];
         row[At(71)] = s[kNearCliqueOn];
         row[At(72)] = s[kFiveCliques];
-    }
+    });
 }

@@ -25,21 +25,37 @@ constexpr int kFirstFiveNodeOrbit = 15;
 
 class FiveNodeCounts {
 public:
+    FiveNodeCounts();
+    ~FiveNodeCounts();
+    FiveNodeCounts(const FiveNodeCounts&) = delete;
+    FiveNodeCounts& operator=(const FiveNodeCounts&) = delete;
+
     // Fills rows[v] for every node v of `graph`, given lower[v], the
-    // non-induced counts of orbits 0..14 at v.
-    void Count(const SortedAdjacency& graph, std::span<const LowerOrbitRow> lower, std::vector<FiveNodeRow>& rows);
+    // non-induced counts of orbits 0..14 at v, on `threads` threads (the
+    // calling one among them). Nodes are handed out in small blocks in
+    // increasing order, so the low-numbered ones (hubs, when nodes are
+    // numbered by decreasing degree) start first.
+    void Count(const SortedAdjacency& graph, std::span<const LowerOrbitRow> lower, std::vector<FiveNodeRow>& rows,
+               int threads = 1);
 
 private:
-    void FindReverseSlots(const SortedAdjacency& graph);
-    void CountEdgeTriangles(const SortedAdjacency& graph);
-    void CountNeighbourSums(const SortedAdjacency& graph);
-    void CountTwoStepGroups(const SortedAdjacency& graph);
-    void CountTriangleSums(const SortedAdjacency& graph);
-    void CountCliques(const SortedAdjacency& graph);
-    void CountTriangleSumsOfEdgeTotals(const SortedAdjacency& graph);
-    void CountFiveCycles(const SortedAdjacency& graph);
-    void FillRows(const SortedAdjacency& graph, std::span<const LowerOrbitRow> lower, std::vector<FiveNodeRow>& rows);
+    struct Scratch;
+    template <typename Body>
+    void ForEachNode(int64_t block, Body body);
+    void Add(uint64_t& target, uint64_t value) const;
 
+    void FindReverseSlots();
+    void CountEdgeTriangles();
+    void CountNeighbourSums();
+    void CountTwoStepGroups();
+    void CountTriangleSums();
+    void CountCliques();
+    void CountTriangleSumsOfEdgeTotals();
+    void CountFiveCycles();
+    void FillRows(std::span<const LowerOrbitRow> lower, std::vector<FiveNodeRow>& rows);
+
+    SortedAdjacency graph_;
+    int threads_ = 1;
     // Per slot (edge end).
     std::vector<int64_t> reverse_;     // the slot of the same edge at its other end
     std::vector<uint64_t> t_;          // triangles on the edge
@@ -47,10 +63,8 @@ private:
     std::vector<uint64_t> k4e_;        // four-cliques holding the edge
     std::vector<uint64_t> tdeg_;       // sum of the degrees of the edge's common neighbours
     std::vector<uint64_t> fanSide_;    // at slot (c, e): sum over common neighbours d of c, e of t(d, e)
-    // Per node: sums that the closed forms read, indexed by node.
+    // Per node: the sums that the closed forms read.
     std::vector<std::array<uint64_t, 64>> node_;
-    // Scratch indexed by node, zero between uses.
-    std::vector<int64_t> mark_;
-    std::vector<uint32_t> count_;
-    std::vector<int32_t> touched_;
+    // One per thread.
+    std::vector<Scratch> scratch_;
 };

@@ -2,7 +2,8 @@
 // seeded random graphs of several shapes: sparse, dense, with a hub joined
 // to every node, with isolated nodes, trees, and cliques. Each graph is
 // also renumbered by decreasing degree (as the engine numbers it), since
-// the enumerations split their work by node number.
+// the enumerations split their work by node number, and counted on one to
+// three threads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -62,7 +63,7 @@ TEST_P(FiveNodeCountsTest, MatchesBruteForceAtEveryNode) {
             std::vector<LowerOrbitRow> lower(n);
             for (int32_t v = 0; v < n; ++v) std::copy_n(expected[v].begin(), 15, lower[name[v]].begin());
             std::vector<FiveNodeRow> rows;
-            FiveNodeCounts().Count(adjacency.View(), lower, rows);
+            FiveNodeCounts().Count(adjacency.View(), lower, rows, 1 + static_cast<int>(seed % 3));
             for (int32_t v = 0; v < n; ++v) {
                 for (int o = kFirstFiveNodeOrbit; o < kOrbitCount; ++o) {
                     ASSERT_EQ(rows[name[v]][o - kFirstFiveNodeOrbit], expected[v][o])

@@ -3,7 +3,7 @@
 // N = C I (C read off brute force on each graphlet alone), whose orbits 0..14
 // are handed to the five-node counts as their input and whose orbits 15..72
 // they must reproduce. On the small real networks of tests/fixtures/real and
-// on seeded random networks too large for brute force.
+// on seeded random networks too large for brute force; on four threads.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -58,7 +58,7 @@ void ExpectFiveNodeCountsMatchWalks(Network network, const std::string& what) {
     std::vector<LowerOrbitRow> lower(n);
     for (int32_t v = 0; v < n; ++v) std::copy_n(expected[v].begin(), 15, lower[name[v]].begin());
     std::vector<FiveNodeRow> rows;
-    FiveNodeCounts().Count(adjacency.View(), lower, rows);
+    FiveNodeCounts().Count(adjacency.View(), lower, rows, 4);
     int wrong = 0;
     for (int32_t v = 0; v < n && wrong < 5; ++v) {
         for (int o = kFirstFiveNodeOrbit; o < kOrbitCount; ++o) {
