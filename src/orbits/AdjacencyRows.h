@@ -1,7 +1,8 @@
 // Adjacency as one zero-filled bit row of n/8 + 4 bytes per node, each row a
 // separate calloc block: bit j % 8 of byte j / 8 of row i is 1 exactly when
-// nodes i and j are joined. Constant-time tests for any pair, at memory
-// quadratic in n; only the walk engine builds them.
+// nodes i and j are joined. Nodes without neighbours share one zero row.
+// Constant-time tests for any pair, at memory quadratic in the number of nodes
+// with neighbours; only the walk engine builds them.
 #pragma once
 
 #include <cstdint>
@@ -21,5 +22,8 @@ public:
     bool Joined(int32_t i, int32_t j) const { return (rows_[i][j >> 3] >> (j & 7)) & 1; }
 
 private:
+    void Release();
+
     std::vector<uint8_t*> rows_;
+    uint8_t* sharedZeroRow_ = nullptr;
 };

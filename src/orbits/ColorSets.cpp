@@ -32,15 +32,16 @@ int64_t ColorSetCount(int32_t highestColor) {
 int64_t SizeCountVectors(Network& network, int32_t noOrbits, int32_t highestColor) {
     const int64_t colorSets = ColorSetCount(highestColor);
     const uint64_t nodes = network.nodes.size();
-    const bool tooMany =
-        nodes > 0 &&
-        (colorSets < 0 || static_cast<uint64_t>(colorSets) > UINT64_MAX / 8 / static_cast<uint64_t>(noOrbits) ||
-         !FitsInMemory(nodes, static_cast<uint64_t>(colorSets) * static_cast<uint64_t>(noOrbits) * 8));
-    if (tooMany) {
-        Exit("Error: Highest color " + ToString(highestColor) + " gives too many color sets to hold the counts of " +
-             std::to_string(nodes) + " nodes in memory");
+    if (nodes == 0) return colorSets < 0 ? 0 : colorSets;
+    constexpr uint64_t kCountBytes = sizeof(decltype(Node::counts)::value_type);
+    if (colorSets < 0 || static_cast<uint64_t>(colorSets) > UINT64_MAX / kCountBytes / static_cast<uint64_t>(noOrbits)) {
+        Exit("Error: Highest color " + ToString(highestColor) + " gives more color sets than can be counted");
     }
-    const size_t perNode = static_cast<size_t>(noOrbits) * static_cast<size_t>(colorSets);
+    const uint64_t perNode = static_cast<uint64_t>(noOrbits) * static_cast<uint64_t>(colorSets);
+    if (!FitsInMemory(nodes, perNode * kCountBytes)) {
+        Exit("Error: Not enough memory for the counts of " + std::to_string(nodes) + " nodes (" + ToString(noOrbits) +
+             " orbits x " + std::to_string(colorSets) + " color sets each)");
+    }
     for (Node& node : network.nodes) node.counts.assign(perNode, 0);
     return colorSets;
 }

@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "util/Exit.h"
@@ -26,6 +29,44 @@ std::string BaseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The temporary file's name is "." + this much of the final name + ".XXXXXX",
+// which keeps it within the 255 bytes a file name may have.
+constexpr size_t kTempStemLength = 200;
+
+// The descriptor that /dev/stdout, /dev/stderr, /dev/fd/N or /proc/self/fd/N
+// names, or -1. Such a path is written through its descriptor, at its current
+// position, whatever it is open on: replacing or truncating the file behind
+// it would throw away what the shell sent there before.
+int NamedDescriptor(const std::string& path) {
+    if (path == "/dev/stdout") return STDOUT_FILENO;
+    if (path == "/dev/stderr") return STDERR_FILENO;
+    for (const std::string_view prefix : {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/")}) {
+        if (!path.starts_with(prefix)) continue;
+        const std::string_view digits = std::string_view(path).substr(prefix.size());
+        int descriptor = -1;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), descriptor);
+        if (error == std::errc() && end == digits.data() + digits.size()) return descriptor;
+    }
+    return -1;
+}
+
+// The file a chain of symbolic links ends at, also when it does not exist yet
+// (a dangling link names the file to create); not a link: the path itself;
+// nothing for a loop of links.
+std::optional<std::string> FollowLinks(std::string path) {
+    constexpr int kMaxLinks = 40;
+    for (int hop = 0; hop < kMaxLinks; ++hop) {
+        struct stat info {};
+        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+        std::vector<char> target(PATH_MAX + 1);
+        const ssize_t length = readlink(path.c_str(), target.data(), PATH_MAX);
+        if (length <= 0) return path;
+        std::string next(target.data(), static_cast<size_t>(length));
+        path = next.front() == '/' ? next : DirectoryOf(path) + "/" + next;
+    }
+    return std::nullopt;
+}
+
 mode_t NewFileMode() {
     const mode_t mask = umask(0);
     umask(mask);
@@ -34,12 +75,16 @@ mode_t NewFileMode() {
 
 }  // namespace
 
-OutputFile::OutputFile(std::string path) : path_(std::move(path)), finalPath_(path_) {
-    struct stat info {};
-    if (lstat(path_.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        char resolved[PATH_MAX];
-        if (realpath(path_.c_str(), resolved) != nullptr) finalPath_ = resolved;
+OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
+    if (const int named = NamedDescriptor(path_); named >= 0) {
+        fd_ = fcntl(named, F_DUPFD_CLOEXEC, 0);
+        if (fd_ < 0) Fail(errno);
+        return;
     }
+    const std::optional<std::string> target = FollowLinks(path_);
+    if (!target) Fail(ELOOP);
+    finalPath_ = *target;
+    struct stat info {};
     const bool exists = stat(finalPath_.c_str(), &info) == 0;
     if (exists && S_ISDIR(info.st_mode)) Fail(EISDIR);
     if (exists && !S_ISREG(info.st_mode)) {
@@ -47,7 +92,7 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)), finalPath_(pa
         if (fd_ < 0) Fail(errno);
         return;
     }
-    std::string pattern = DirectoryOf(finalPath_) + "/." + BaseName(finalPath_) + ".XXXXXX";
+    std::string pattern = DirectoryOf(finalPath_) + "/." + BaseName(finalPath_).substr(0, kTempStemLength) + ".XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     fd_ = mkstemp(name.data());

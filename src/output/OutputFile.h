@@ -1,9 +1,11 @@
 // An output file that is either written whole or left as it was. A regular
 // file (or a path that does not exist yet) is written to a hidden temporary
-// file beside it, which replaces it only once every byte is written; a path
-// that is no regular file (a terminal, a pipe, /dev/stdout) is written
-// directly. Any failure to create, write or replace ends the run with
-// "Error: Cannot write PATH (REASON)" and status 1.
+// file beside it, which replaces it only once every byte is written; symbolic
+// links are followed, so the file they end at is replaced. A path that is no
+// regular file (a terminal, a pipe, /dev/full) is written directly, and
+// /dev/stdout, /dev/stderr and /dev/fd/N through the open descriptor. Any
+// failure to create, write or replace ends the run with
+// "Error: Cannot write PATH (REASON)" and status 1, and removes the temporary file.
 #pragma once
 
 #include <string>
@@ -24,7 +26,7 @@ private:
     [[noreturn]] void Fail(int error);
 
     std::string path_;       // as given, for messages
-    std::string finalPath_;  // the file that is replaced (a symbolic link is followed)
+    std::string finalPath_;  // the file that is replaced (symbolic links followed)
     std::string tempPath_;   // empty when writing directly
     int fd_ = -1;
 };

@@ -4,18 +4,91 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 #include <limits>
+#include <sstream>
+#include <string>
+
+namespace {
+
+constexpr uint64_t kNoLimit = std::numeric_limits<uint64_t>::max();
+
+uint64_t PageBytes() {
+    const long size = sysconf(_SC_PAGESIZE);
+    return size > 0 ? static_cast<uint64_t>(size) : 4096;
+}
+
+// The "MemAvailable:" line of /proc/meminfo, else all physical memory.
+uint64_t MachineAvailable() {
+    std::ifstream meminfo("/proc/meminfo");
+    std::string key;
+    uint64_t kilobytes = 0;
+    std::string unit;
+    while (meminfo >> key >> kilobytes >> unit) {
+        if (key == "MemAvailable:") return kilobytes * 1024;
+    }
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    return pages > 0 ? static_cast<uint64_t>(pages) * PageBytes() : kNoLimit;
+}
+
+// Field `index` of /proc/self/statm (0: total size, 5: data and stack), in bytes.
+uint64_t OwnPages(int index) {
+    std::ifstream statm("/proc/self/statm");
+    uint64_t value = 0;
+    for (int i = 0; i <= index && statm >> value; ++i) {
+    }
+    return statm ? value * PageBytes() : 0;
+}
+
+// What is left of a resource limit, given what is in use.
+uint64_t LeftUnder(int resource, uint64_t used) {
+    rlimit limit{};
+    if (getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return kNoLimit;
+    return limit.rlim_cur > used ? limit.rlim_cur - used : 0;
+}
+
+uint64_t ReadNumber(const std::string& path) {
+    std::ifstream file(path);
+    uint64_t value = 0;
+    return file >> value ? value : kNoLimit;  // also "max", cgroup v2's no limit
+}
+
+// Limit less usage of the memory cgroup named in /proc/self/cgroup (v2 and
+// v1 layouts); also the cgroup root, which is what a container sees as its own.
+uint64_t CgroupLeft() {
+    std::ifstream cgroups("/proc/self/cgroup");
+    std::string line;
+    uint64_t left = kNoLimit;
+    while (std::getline(cgroups, line)) {
+        std::istringstream fields(line);
+        std::string id, controllers, path;
+        if (!std::getline(fields, id, ':') || !std::getline(fields, controllers, ':')) continue;
+        std::getline(fields, path);
+        std::string base, limitFile, usageFile;
+        if (id == "0" && controllers.empty()) {
+            base = "/sys/fs/cgroup", limitFile = "/memory.max", usageFile = "/memory.current";
+        } else if (controllers == "memory") {
+            base = "/sys/fs/cgroup/memory", limitFile = "/memory.limit_in_bytes", usageFile = "/memory.usage_in_bytes";
+        } else {
+            continue;
+        }
+        for (const std::string& folder : {base + path, base}) {
+            const uint64_t limit = ReadNumber(folder + limitFile);
+            if (limit == kNoLimit) continue;
+            const uint64_t usage = ReadNumber(folder + usageFile);
+            left = std::min(left, usage == kNoLimit ? limit : (limit > usage ? limit - usage : 0));
+        }
+    }
+    return left;
+}
+
+}  // namespace
 
 uint64_t MemoryLimitBytes() {
-    uint64_t limit = std::numeric_limits<uint64_t>::max();
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long pageSize = sysconf(_SC_PAGESIZE);
-    if (pages > 0 && pageSize > 0) limit = static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize);
-    rlimit addressSpace{};
-    if (getrlimit(RLIMIT_AS, &addressSpace) == 0 && addressSpace.rlim_cur != RLIM_INFINITY) {
-        limit = std::min<uint64_t>(limit, addressSpace.rlim_cur);
-    }
-    return limit;
+    uint64_t limit = MachineAvailable();
+    limit = std::min(limit, LeftUnder(RLIMIT_AS, OwnPages(0)));
+    limit = std::min(limit, LeftUnder(RLIMIT_DATA, OwnPages(5)));
+    return std::min(limit, CgroupLeft());
 }
 
 bool FitsInMemory(uint64_t count, uint64_t itemBytes) {

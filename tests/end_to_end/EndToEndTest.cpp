@@ -133,7 +133,9 @@ const std::vector<Case>& Cases() {
         {"ColoursOutsideOneToFiveAreWarned", Args({"-n", "2"}), kPath, "a 0 b 1 c 6", 0, "a 0\nc 6\n", "",
          "a\t1" + Zeros(62) + "\nb\t2" + Zeros(62) + "\nc\t1" + Zeros(62) + "\n"},
         {"HighestColourTooLargeToHold", Args({}), kPath, "a 1 b 2 c 40", 1, "",
-         "Error: Highest color 40 gives too many color sets to hold the counts of 3 nodes in memory\n", kUntouched},
+         "Error: Not enough memory for the counts of 3 nodes (73 orbits x 1099511627775 color sets each)\n", kUntouched},
+        {"HighestColourBeyondCounting", Args({}), kPath, "a 1 b 2 c 70", 1, "",
+         "Error: Highest color 70 gives more color sets than can be counted\n", kUntouched},
         {"NoColourAtAll", Args({"-n", "2"}), kPath, "a 0 b -3 c 0", 0, "a 0\nb -3\nc 0\n", "", "a\nb\nc\n"},
         // The output file.
         {"OutputIsAFolder", {"net.gw", "net.colors", "."}, kPath, kPathColors, 1, "",

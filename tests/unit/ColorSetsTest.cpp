@@ -45,9 +45,11 @@ TEST(SizeCountVectors, GivesNoOrbitsTimesTwoToTheLMinusOneZeros) {
 
 TEST(SizeCountVectors, RefusesCountsThatCannotBeHeld) {
     Network network = ParseNetwork("a b c 2 |{x}| |{y}| 0", "g");
-    for (int32_t L : {40, 63, 2147483647}) {
+    EXPECT_EXIT(SizeCountVectors(network, 73, 40), testing::ExitedWithCode(1),
+                "^Error: Not enough memory for the counts of 2 nodes \\(73 orbits x 1099511627775 color sets each\\)\n$");
+    for (int32_t L : {63, 2147483647}) {
         EXPECT_EXIT(SizeCountVectors(network, 73, L), testing::ExitedWithCode(1),
-                    "^Error: Highest color [0-9]+ gives too many color sets to hold the counts of 2 nodes in memory\n$");
+                    "^Error: Highest color [0-9]+ gives more color sets than can be counted\n$");
     }
 }
 

@@ -1,0 +1,501 @@
+// End-to-end robustness of the colorbits binary (COLORBITS_BINARY): hostile
+// input, memory limits, output faults, and odd input that must keep working.
+// Every case runs in a scratch folder of its own. A failing run must print one
+// line on standard error, nothing on standard output, end with status 1, and
+// leave the folder as it was: an existing output file unchanged and no
+// temporary file beside it. Memory limits are set with `ulimit -v` through
+// bash, which AddressSanitizer builds cannot run under, so they skip those.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ProcessRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+const std::string kBinary = COLORBITS_BINARY;
+const std::string kBash = "/bin/bash";
+
+// ---- Input builders ----------------------------------------------------------
+
+using Edges = std::vector<std::pair<int, int>>;  // 1-based node positions
+
+std::string Gw(const std::vector<std::string>& names, const Edges& edges) {
+    std::string text = "LEDA.GRAPH\nstring\nshort\n-2\n" + std::to_string(names.size()) + "\n";
+    for (const std::string& name : names) text += "|{" + name + "}|\n";
+    text += std::to_string(edges.size()) + "\n";
+    for (const auto& [s, t] : edges) text += std::to_string(s) + " " + std::to_string(t) + " 0 |{}|\n";
+    return text;
+}
+
+std::vector<std::string> Numbered(int count) {
+    std::vector<std::string> names;
+    names.reserve(count);
+    for (int i = 0; i < count; ++i) names.push_back(std::string(1, 'n').append(std::to_string(i)));
+    return names;
+}
+
+// Every node the same colour.
+std::string Colors(const std::vector<std::string>& names, int color) {
+    std::string text;
+    for (const std::string& name : names) text += name + " " + std::to_string(color) + "\n";
+    return text;
+}
+
+// The path 1-2-3-...-count.
+Edges PathEdges(int count) {
+    Edges edges;
+    for (int i = 1; i < count; ++i) edges.emplace_back(i, i + 1);
+    return edges;
+}
+
+// A small network with two colours and a triangle: a b c d, edges ab bc ca cd.
+const std::vector<std::string> kSmallNames = {"a", "b", "c", "d"};
+const Edges kSmallEdges = {{1, 2}, {2, 3}, {3, 1}, {3, 4}};
+const std::string kSmallColors = "a 1\nb 2\nc 1\nd 2\n";
+
+// ---- Scratch folder and runs -------------------------------------------------
+
+class Scratch {
+public:
+    Scratch() {
+        std::string pattern = (fs::temp_directory_path() / "colorbits-robustness-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "cannot create a scratch folder";
+        dir_ = pattern;
+    }
+    ~Scratch() {
+        std::error_code ignored;
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
+        for (const auto& entry : fs::recursive_directory_iterator(dir_, ignored)) {
+            if (entry.is_directory(ignored)) fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        }
+        fs::remove_all(dir_, ignored);
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string Write(const std::string& name, const std::string& text) const {
+        std::ofstream(Path(name), std::ios::binary) << text;
+        return Path(name);
+    }
+    std::string Read(const std::string& name) const { return ReadFile(Path(name)); }
+    static std::string ReadFile(const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    // Every file below the folder with its content: what a failing run must not change.
+    std::map<std::string, std::string> Snapshot() const {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(dir_)) {
+            const std::string relative = entry.path().lexically_relative(dir_).string();
+            if (entry.is_symlink()) {
+                files[relative] = "-> " + fs::read_symlink(entry.path()).string();
+            } else if (entry.is_regular_file()) {
+                files[relative] = Summary(ReadFile(entry.path().string()));
+            } else {
+                files[relative] = "(folder)";
+            }
+        }
+        return files;
+    }
+
+private:
+    // Short contents as they are, long ones by size and hash, to keep failure reports readable.
+    static std::string Summary(const std::string& content) {
+        if (content.size() <= 64) return content;
+        return std::to_string(content.size()) + " bytes, hash " + std::to_string(std::hash<std::string>{}(content));
+    }
+
+    fs::path dir_;
+};
+
+std::vector<std::string> With(std::vector<std::string> first, const std::vector<std::string>& rest) {
+    first.insert(first.end(), rest.begin(), rest.end());
+    return first;
+}
+
+ProcessResult Colorbits(const std::vector<std::string>& arguments) {
+    return RunProcess(With({kBinary}, arguments));
+}
+
+// Runs colorbits through bash after the shell commands in `setup`.
+ProcessResult ColorbitsAfter(const std::string& setup, const std::vector<std::string>& arguments) {
+    return RunProcess(With({kBash, "-c", setup + "; exec \"$0\" \"$@\"", kBinary}, arguments));
+}
+
+ProcessResult ColorbitsWithin(uint64_t kilobytes, const std::vector<std::string>& arguments) {
+    return ColorbitsAfter("ulimit -v " + std::to_string(kilobytes), arguments);
+}
+
+void ExpectOneLineFailure(const ProcessResult& run, const std::string& message) {
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, message + "\n");
+    EXPECT_EQ(run.out, "");
+}
+
+constexpr const char* kOldOutput = "an earlier result\n";
+
+// ---- Hostile input -----------------------------------------------------------
+
+struct BadInputCase {
+    const char* what;
+    std::string network;
+    std::string colors;
+    // With NET and COLORS standing for the two input paths.
+    std::string message;
+};
+
+std::string Expand(std::string text, const std::string& network, const std::string& colors) {
+    for (const auto& [key, value] : {std::pair<std::string, std::string>{"NET", network}, {"COLORS", colors}}) {
+        for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size())) {
+            text.replace(at, key.size(), value);
+        }
+    }
+    return text;
+}
+
+const std::string kFormatError = "Error: Incorrect data format in NET";
+const std::string kIncomplete = "Not all the nodes in NET are colored by COLORS";
+
+std::vector<BadInputCase> BadInputCases() {
+    const std::string small = Gw(kSmallNames, kSmallEdges);
+    const std::string many = Gw(Numbered(100000), {});
+    return {
+        {"an edge list taken for a GW file", "a b\nb c\nc a\n", kSmallColors, kFormatError},
+        {"an edge list of numbers", "1 2\n2 3\n3 1\n", "1 1\n2 1\n3 1\n", kFormatError},
+        {"an empty network file", "", kSmallColors, kFormatError},
+        {"binary bytes", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0", 20), kSmallColors,
+         kFormatError},
+        {"a download cut inside the node list", small.substr(0, small.find("|{c}|")), kSmallColors, kFormatError},
+        {"a download cut inside a node token", small.substr(0, small.find("|{c}|") + 3), kSmallColors,
+         kFormatError},
+        {"a download cut inside the edge records", small.substr(0, small.size() - 9), kSmallColors, kFormatError},
+        {"a node count of two billion with one node", "LEDA.GRAPH\nstring\nshort\n-2\n2000000000\n|{a}|\n",
+         "a 1\n", kFormatError},
+        {"a node count beyond 32 bits", "LEDA.GRAPH\nstring\nshort\n-2\n99999999999\n|{a}|\n", "a 1\n",
+         kFormatError},
+        {"an endpoint beyond 32 bits", "LEDA.GRAPH\nstring\nshort\n-2\n2\n|{a}|\n|{b}|\n1\n1 99999999999 0 |{}|\n",
+         "a 1\nb 1\n", kFormatError},
+        {"an endpoint past the last node", Gw({"a", "b"}, {{1, 3}}), "a 1\nb 1\n", kFormatError},
+        {"a colour table with text labels", small, "a red\nb blue\nc red\nd blue\n", kIncomplete},
+        {"a colour table with a header line", small, "node color\n" + kSmallColors, kIncomplete},
+        {"a colour beyond 32 bits", small, "a 1\nb 99999999999\nc 1\nd 1\n", kIncomplete},
+        {"a colour too high to count its colour sets", small, "a 1\nb 2147483647\nc 1\nd 1\n",
+         "Error: Highest color 2147483647 gives more color sets than can be counted"},
+        {"colour 20 on 100000 nodes", many, Colors(Numbered(100000), 20),
+         "Error: Not enough memory for the counts of 100000 nodes (73 orbits x 1048575 color sets each)"},
+    };
+}
+
+TEST(Robustness, BadInputEndsInOneLineAndLeavesTheOutputAlone) {
+    for (const BadInputCase& c : BadInputCases()) {
+        SCOPED_TRACE(c.what);
+        Scratch scratch;
+        const std::string network = scratch.Write("in.gw", c.network);
+        const std::string colors = scratch.Write("in.colors", c.colors);
+        const std::string output = scratch.Write("out.vectors", kOldOutput);
+        const auto before = scratch.Snapshot();
+        ExpectOneLineFailure(Colorbits({network, colors, output}), Expand(c.message, network, colors));
+        EXPECT_EQ(scratch.Snapshot(), before);
+    }
+}
+
+// ---- Memory limits -----------------------------------------------------------
+
+struct LimitCase {
+    const char* what;
+    std::string network;
+    std::string colors;
+    std::vector<std::string> options;
+    uint64_t kilobytes;  // ulimit -v
+    std::string message; // NET for the network path
+};
+
+std::vector<LimitCase> LimitCases() {
+    const std::vector<std::string> million = Numbered(1000000);
+    const std::vector<std::string> hundredThousand = Numbered(100000);
+    std::vector<std::string> longNames;
+    for (int i = 0; i < 20; ++i) longNames.push_back(std::string(4 << 20, static_cast<char>('a' + i)));
+    return {
+        {"the node table of a million nodes", Gw(million, {}), Colors(million, 1), {}, 150 << 10,
+         "Error: Not enough memory for the 1000000 nodes of NET"},
+        {"a node count of two billion", "LEDA.GRAPH\nstring\nshort\n-2\n2000000000\n|{a}|\n", "a 1\n", {},
+         100 << 10, "Error: Incorrect data format in NET"},
+        {"the count vectors of 100000 nodes with five colours", Gw(hundredThousand, {}),
+         Colors(hundredThousand, 5), {}, 1 << 20,
+         "Error: Not enough memory for the counts of 100000 nodes (73 orbits x 31 color sets each)"},
+        {"the adjacency rows of a path of 100000 nodes", Gw(hundredThousand, PathEdges(100000)),
+         Colors(hundredThousand, 1), {"-e", "walks"}, 1 << 20,
+         "Error: Not enough memory for the adjacency rows of 100000 nodes that the walks engine needs"},
+        {"names of 4 MB each, which no check foresees", Gw(longNames, {}), "", {}, 200 << 10,
+         "Error: Not enough memory to complete the run"},
+        {"an endless network file", "/dev/zero", "", {}, 200 << 10, "Error: Not enough memory to read /dev/zero"},
+    };
+}
+
+TEST(Robustness, MemoryThatCannotBeHadEndsInOneLine) {
+    if (kSanitized) GTEST_SKIP() << "AddressSanitizer cannot run under ulimit -v";
+    for (const LimitCase& c : LimitCases()) {
+        SCOPED_TRACE(c.what);
+        Scratch scratch;
+        const std::string network = c.network == "/dev/zero" ? c.network : scratch.Write("in.gw", c.network);
+        const std::string colors = scratch.Write("in.colors", c.colors);
+        const std::string output = scratch.Write("out.vectors", kOldOutput);
+        const auto before = scratch.Snapshot();
+        const ProcessResult run = ColorbitsWithin(c.kilobytes, With({network, colors, output}, c.options));
+        ExpectOneLineFailure(run, Expand(c.message, network, colors));
+        EXPECT_EQ(scratch.Snapshot(), before);
+    }
+}
+
+// ---- Output faults -----------------------------------------------------------
+
+struct SmallRun {
+    std::string network;
+    std::string colors;
+};
+
+SmallRun WriteSmallInputs(const Scratch& scratch) {
+    return {scratch.Write("in.gw", Gw(kSmallNames, kSmallEdges)), scratch.Write("in.colors", kSmallColors)};
+}
+
+// The vectors of the small network, from a run to a fresh file.
+std::string SmallVectors() {
+    Scratch scratch;
+    const SmallRun in = WriteSmallInputs(scratch);
+    const ProcessResult run = Colorbits({in.network, in.colors, scratch.Path("fresh")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    return scratch.Read("fresh");
+}
+
+TEST(Robustness, AFullDeviceIsAWriteError) {
+    Scratch scratch;
+    const SmallRun in = WriteSmallInputs(scratch);
+    ExpectOneLineFailure(Colorbits({in.network, in.colors, "/dev/full"}),
+                         "Error: Cannot write /dev/full (No space left on device)");
+}
+
+TEST(Robustness, OutputThatCannotBeCreatedIsAnErrorAndChangesNothing) {
+    Scratch scratch;
+    const SmallRun in = WriteSmallInputs(scratch);
+    fs::create_directory(scratch.Path("folder"));
+    const auto before = scratch.Snapshot();
+    for (const auto& [output, reason] : std::vector<std::pair<std::string, std::string>>{
+             {scratch.Path("folder"), "Is a directory"},
+             {scratch.Path("missing/out.vectors"), "No such file or directory"},
+             {scratch.Path("in.gw/out.vectors"), "Not a directory"},
+         }) {
+        SCOPED_TRACE(output);
+        ExpectOneLineFailure(Colorbits({in.network, in.colors, output}),
+                             "Error: Cannot write " + output + " (" + reason + ")");
+        EXPECT_EQ(scratch.Snapshot(), before);
+    }
+}
+
+// A write that fails half way, here at the file size limit (ulimit -f, in
+// blocks of 1024 bytes), keeps the earlier file whole and removes the
+// temporary one; with or without the signal that the limit raises.
+TEST(Robustness, AWriteErrorHalfWayKeepsTheEarlierFile) {
+    Scratch scratch;
+    const std::vector<std::string> names = Numbered(50);
+    const std::string network = scratch.Write("in.gw", Gw(names, PathEdges(50)));
+    const std::string colors = scratch.Write("in.colors", Colors(names, 5));
+    const std::string output = scratch.Write("out.vectors", kOldOutput);
+    const auto before = scratch.Snapshot();
+    for (const std::string setup : {"ulimit -f 8", "ulimit -f 8; trap '' XFSZ"}) {
+        SCOPED_TRACE(setup);
+        ExpectOneLineFailure(ColorbitsAfter(setup, {network, colors, output}),
+                             "Error: Cannot write " + output + " (File too large)");
+        EXPECT_EQ(scratch.Snapshot(), before);
+    }
+}
+
+// Tests run as root, whom file permissions do not stop: then the run is made
+// as the user nobody through setpriv.
+TEST(Robustness, AReadOnlyFolderIsAnErrorAndKeepsItsFile) {
+    std::vector<std::string> asUser;
+    if (geteuid() == 0) {
+        if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "running as root and setpriv is missing";
+        asUser = {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
+    }
+    Scratch scratch;
+    const SmallRun in = WriteSmallInputs(scratch);
+    fs::create_directory(scratch.Path("locked"));
+    const std::string output = scratch.Write("locked/out.vectors", kOldOutput);
+    fs::permissions(scratch.Path(""), fs::perms::all, fs::perm_options::add);
+    fs::permissions(output, fs::perms::all, fs::perm_options::add);  // the file itself may be written
+    fs::permissions(scratch.Path("locked"), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                                fs::perms::others_read | fs::perms::others_exec);
+    for (const std::string& input : {in.network, in.colors}) {
+        fs::permissions(input, fs::perms::others_read, fs::perm_options::add);
+    }
+    if (!asUser.empty()) {
+        const ProcessResult probe = RunProcess(With(asUser, {kBinary}));  // the usage message
+        if (probe.status != 1) GTEST_SKIP() << "the user nobody cannot run " << kBinary << ": " << probe.err;
+    }
+    const auto before = scratch.Snapshot();
+    const ProcessResult run = RunProcess(With(asUser, {kBinary, in.network, in.colors, output}));
+    ExpectOneLineFailure(run, "Error: Cannot write " + output + " (Permission denied)");
+    EXPECT_EQ(scratch.Snapshot(), before);
+}
+
+// ---- Output paths that must work ---------------------------------------------
+
+TEST(Robustness, AnOutputPathThatNamesAnInputReceivesTheVectors) {
+    const std::string expected = SmallVectors();
+    for (const bool overNetwork : {true, false}) {
+        SCOPED_TRACE(overNetwork ? "over the network file" : "over the colour file");
+        Scratch scratch;
+        const SmallRun in = WriteSmallInputs(scratch);
+        const std::string& output = overNetwork ? in.network : in.colors;
+        const ProcessResult run = Colorbits({in.network, in.colors, output});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(Scratch::ReadFile(output), expected);
+        EXPECT_EQ(scratch.Snapshot().size(), 2u);  // no temporary file left
+    }
+}
+
+TEST(Robustness, ASymbolicLinkIsFollowedAndStaysALink) {
+    const std::string expected = SmallVectors();
+    Scratch scratch;
+    const SmallRun in = WriteSmallInputs(scratch);
+    const std::string target = scratch.Write("target.vectors", kOldOutput);
+    fs::create_symlink("target.vectors", scratch.Path("link.vectors"));
+    fs::create_symlink("new.vectors", scratch.Path("dangling.vectors"));
+    for (const std::string link : {"link.vectors", "dangling.vectors"}) {
+        SCOPED_TRACE(link);
+        const ProcessResult run = Colorbits({in.network, in.colors, scratch.Path(link)});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(fs::is_symlink(scratch.Path(link)));
+        EXPECT_EQ(scratch.Read(link), expected);
+    }
+    EXPECT_EQ(scratch.Read("target.vectors"), expected);
+    EXPECT_EQ(scratch.Read("new.vectors"), expected);
+    EXPECT_EQ(scratch.Snapshot().size(), 6u);  // no temporary file left
+}
+
+TEST(Robustness, AReplacedFileKeepsItsPermissions) {
+    Scratch scratch;
+    const SmallRun in = WriteSmallInputs(scratch);
+    const std::string output = scratch.Write("out.vectors", kOldOutput);
+    fs::permissions(output, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(Colorbits({in.network, in.colors, output}).status, 0);
+    EXPECT_EQ(fs::status(output).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST(Robustness, AnOutputNameOfTheLongestLengthWorks) {
+    Scratch scratch;
+    const SmallRun in = WriteSmallInputs(scratch);
+    const std::string output = scratch.Path(std::string(255, 'v'));
+    const ProcessResult run = Colorbits({in.network, in.colors, output});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Scratch::ReadFile(output), SmallVectors());
+}
+
+// /dev/stdout is written where standard output stands: after what the shell
+// wrote before, also when standard output is a file (as it is here).
+TEST(Robustness, StandardOutputIsWrittenInPlace) {
+    Scratch scratch;
+    const SmallRun in = WriteSmallInputs(scratch);
+    const ProcessResult run = ColorbitsAfter("echo before", {in.network, in.colors, "/dev/stdout"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "before\n" + SmallVectors());
+}
+
+// ---- Odd but valid input -----------------------------------------------------
+
+std::string WithCrlfAndTabs(std::string text) {
+    std::string converted;
+    for (char c : text) {
+        if (c == '\n') converted += "\r\n";
+        else if (c == ' ') converted += "\t \t";
+        else converted += c;
+    }
+    return converted;
+}
+
+TEST(Robustness, CrlfLineEndsAndTabsReadAsPlainWhiteSpace) {
+    Scratch scratch;
+    const std::string network = scratch.Write("in.gw", WithCrlfAndTabs(Gw(kSmallNames, kSmallEdges)));
+    const std::string colors = scratch.Write("in.colors", WithCrlfAndTabs(kSmallColors));
+    const ProcessResult run = Colorbits({network, colors, scratch.Path("out")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(scratch.Read("out"), SmallVectors());
+}
+
+TEST(Robustness, AOneMegabyteNameIsWrittenWhole) {
+    Scratch scratch;
+    const std::string name(1 << 20, 'x');
+    const std::string network = scratch.Write("in.gw", Gw({name, "b"}, {{1, 2}}));
+    const std::string colors = scratch.Write("in.colors", name + " 1\nb 1\n");
+    const ProcessResult run = Colorbits({network, colors, scratch.Path("out"), "-n", "2"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(scratch.Read("out"), name + "\t1\nb\t1\n");
+}
+
+TEST(Robustness, ANetworkWithoutNodesGivesAnEmptyFile) {
+    for (const std::string gw : {"LEDA.GRAPH string short -2 0 0\n", "LEDA.GRAPH string short 0"}) {
+        SCOPED_TRACE(gw);
+        Scratch scratch;
+        const std::string network = scratch.Write("in.gw", gw);
+        const std::string colors = scratch.Write("in.colors", "");
+        const std::string output = scratch.Write("out.vectors", kOldOutput);
+        const ProcessResult run = Colorbits({network, colors, output});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(scratch.Read("out.vectors"), "");
+    }
+}
+
+// A million isolated nodes: every line the name and 73 zeros. Outside the
+// sanitizers it runs within 2 GB of address space (its counts take 584 MB).
+TEST(Robustness, AMillionIsolatedNodesAreCounted) {
+    constexpr int kNodes = 1000000;
+    Scratch scratch;
+    const std::vector<std::string> names = Numbered(kNodes);
+    const std::string network = scratch.Write("in.gw", Gw(names, {}));
+    const std::string colors = scratch.Write("in.colors", Colors(names, 1));
+    const std::vector<std::string> arguments = {network, colors, scratch.Path("out")};
+    const ProcessResult run = kSanitized ? Colorbits(arguments) : ColorbitsWithin(2 << 20, arguments);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string zeros;
+    for (int o = 0; o < 73; ++o) zeros += "\t0";
+    std::ifstream out(scratch.Path("out"));
+    std::string line;
+    int lines = 0;
+    for (; std::getline(out, line); ++lines) {
+        if (line != names[lines] + zeros) {
+            ADD_FAILURE() << "line " << lines << " is " << line.substr(0, 80);
+            break;
+        }
+    }
+    EXPECT_EQ(lines, kNodes);
+}
+
+}  // namespace
