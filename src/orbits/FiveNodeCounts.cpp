@@ -41,6 +41,7 @@ enum NodeSum : int {
     kEdgeCycleDeg,     // sum over edges (v, u) of c4e(v, u) * d(u)
     kCliques,          // four-cliques holding v
     kCliqueSum,        // sum over neighbours of kCliques
+    kSharedTrianglePairs,  // sum over edges of C(t, 2)
     kCliqueDegrees,    // sum over four-cliques Q holding v of the other nodes' degrees
     kHouseBase,        // sum over four-cycles (v, d, e, b), both directions, of t(d, e)
     kHouseRoof,        // sum over triangles {v, x, y} of c4e(x, y)
@@ -124,12 +125,12 @@ struct CheapCount {
 inline constexpr CheapCount kCheapCounts[] = {
     {15, 'a', ""}, {16, 'c', ""}, {17, 'e', ""}, {18, 'a', ""}, {19, 'b', ""}, {20, 'd', ""}, {21, 'e', ""},
     {24, 'a', ""}, {25, 'c', ""}, {26, 'd', ""}, {27, 'a', ""}, {28, 'b', ""}, {29, 'c', ""}, {30, 'e', ""},
-    {31, 'a', ""}, {32, 'c', ""}, {33, 'e', ""},
+    {31, 'a', ""}, {32, 'c', ""},
     {35, 'a', "be cd"}, {36, 'b', "be cd"}, {37, 'c', "be cd"}, {38, 'e', "be cd"},
-    {39, 'a', ""}, {40, 'b', ""}, {41, 'd', ""}, {42, 'e', ""}, {43, 'a', ""}, {44, 'e', ""},
+    {39, 'a', ""}, {40, 'b', ""}, {41, 'd', ""}, {42, 'e', ""}, {43, 'a', ""},
     {45, 'a', ""}, {46, 'b', ""}, {47, 'c', ""}, {48, 'd', ""},
     {51, 'a', "ae bd"}, {52, 'c', "ae bd"}, {53, 'd', "ae bd"},
-    {56, 'a', ""}, {57, 'b', ""}, {58, 'e', ""}, {59, 'a', ""}, {60, 'c', ""}, {61, 'e', ""},
+    {57, 'b', ""}, {59, 'a', ""}, {60, 'c', ""}, {61, 'e', ""},
 };
 constexpr int kCheapCountCount = static_cast<int>(std::size(kCheapCounts));
 
@@ -146,6 +147,10 @@ constexpr std::array<CollisionTerms, sizeof...(i)> GatherTerms(std::index_sequen
 
 inline constexpr std::array<CollisionTerms, kCheapCountCount> kTerms =
     GatherTerms(std::make_index_sequence<kCheapCountCount>());
+
+// Each cheap count holds its copies at most twice, so halving it is exact
+// whenever twice the count fits.
+static_assert(std::ranges::all_of(kTerms, [](const CollisionTerms& terms) { return terms.stabilizer <= 2; }));
 
 }  // namespace
 
@@ -539,6 +544,7 @@ void FiveNodeCounts::CountTriangleSumsOfEdgeTotals() {
             s[kDiamondSideSum] += node_[u][kDiamondSide];
             s[kCycleSum] += node_[u][kCycles];
             s[kCliqueSum] += node_[u][kCliques];
+            s[kSharedTrianglePairs] += PairsOf(t_[slot]);
         }
     });
 }
@@ -609,7 +615,6 @@ void FiveNodeCounts::FillRows(std::span<const LowerOrbitRow> lower, std::vector<
         cheap[30] = 2 * t * s[kDegreeSum];
         cheap[31] = 2 * s[kTriangleDegSum];
         cheap[32] = s[kEdgeTriSquare];
-        cheap[33] = 2 * t * d * d;
         cheap[35] = 2 * s[kCycleSum];
         cheap[36] = 2 * s[kCycleOppositeDeg];
         cheap[37] = s[kEdgeCycleDeg];
@@ -619,7 +624,6 @@ void FiveNodeCounts::FillRows(std::span<const LowerOrbitRow> lower, std::vector<
         cheap[41] = s[kEdgeTri2Deg];
         cheap[42] = d * s[kEdgeTri2];
         cheap[43] = 2 * s[kEdgeTriTri];
-        cheap[44] = 4 * t * t;
         cheap[45] = s[kDiamondSideSum];
         cheap[46] = 2 * s[kOppositeTdeg];
         cheap[47] = d * s[kDiamondSide];
@@ -627,9 +631,7 @@ void FiveNodeCounts::FillRows(std::span<const LowerOrbitRow> lower, std::vector<
         cheap[51] = s[kHouseBase];
         cheap[52] = 2 * s[kHouseRoof];
         cheap[53] = s[kHouseSide];
-        cheap[56] = 6 * s[kCliqueSum];
         cheap[57] = 2 * s[kCliqueDegrees];
-        cheap[58] = 6 * s[kCliques] * d;
         cheap[59] = s[kFanEnd];
         cheap[60] = s[kFanPath];
         cheap[61] = 2 * s[kFanHub];
@@ -643,11 +645,15 @@ void FiveNodeCounts::FillRows(std::span<const LowerOrbitRow> lower, std::vector<
         for (int32_t u : graph.Neighbors(v)) leafStars += TriplesOf(static_cast<uint64_t>(graph.Degree(u)) - 1);
         row[At(22)] = leafStars;
         row[At(23)] = QuadruplesOf(d);
+        row[At(33)] = t * PairsOf(d - 2);
         row[At(34)] = s[kFiveCycles];
+        row[At(44)] = PairsOf(t) - s[kSharedTrianglePairs];
         row[At(49)] = s[kThetaSide];
         row[At(50)] = s[kThetaPair];
         row[At(54)] = s[kBookPage];
         row[At(55)] = s[kBookSpine];
+        row[At(56)] = s[kCliqueSum] - 3 * s[kCliques];
+        row[At(58)] = s[kCliques] * (d - 3);
         row[At(62)] = s[kBridgedEnd];
         row[At(63)] = s[kBridgedSide];
         row[At(64)] = s[kBridgedChord];

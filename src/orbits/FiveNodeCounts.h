@@ -7,8 +7,8 @@
 // 0..14); the denser shapes come from three enumerations: triangles with
 // their common neighbours, two-step paths grouped by far end from every
 // node, and five-cycles from their first node. Arithmetic wraps modulo 2^64;
-// every result is exact when it fits, as long as each count times the
-// automorphisms fixing its node (at most 24) fits as well.
+// every result is exact when twice it fits (some closed forms count each
+// copy twice, once per mirror image, before halving).
 #pragma once
 
 #include <array>
