@@ -78,3 +78,64 @@ INSTANTIATE_TEST_SUITE_P(Shapes, FiveNodeCountsTest, testing::ValuesIn(kShapes),
                          [](const testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+uint64_t Choose(uint64_t n, uint64_t k) {
+    uint64_t result = 1;
+    for (uint64_t i = 1; i <= k; ++i) result = result * (n - k + i) / i;
+    return result;
+}
+
+// In the clique on n nodes every set of k nodes holds every k-node graphlet,
+// so N_v(o) is the copies of o's graphlet in the k-clique holding one fixed
+// node at o, times the C(n-1, k-1) sets of k nodes around v.
+TEST(FiveNodeCounts, InACliqueEveryCountIsCopiesPerCliqueTimesTheSets) {
+    const OrbitMatrixByBruteForce matrix = SubgraphOrbitMatrixByBruteForce();
+    constexpr int kTopOrbit[6] = {0, 0, 0, 3, 14, 72};  // the clique's orbit, by node count
+    for (int32_t n : {5, 9, 24, 40}) {
+        EdgeList edges;
+        for (int32_t v = 0; v < n; ++v) {
+            for (int32_t u = 0; u < v; ++u) edges.emplace_back(u, v);
+        }
+        auto expected = [&](int o) {
+            const int k = graphlets[ntype2gtype[o]].nodeCount;
+            return matrix[o][kTopOrbit[k]] * Choose(n - 1, k - 1);
+        };
+        std::vector<LowerOrbitRow> lower(n);
+        for (LowerOrbitRow& row : lower) {
+            for (int o = 0; o < 15; ++o) row[o] = expected(o);
+        }
+        std::vector<FiveNodeRow> rows;
+        FiveNodeCounts().Count(BuildAdjacency(n, edges, IdentityNames(n)).View(), lower, rows, 2);
+        for (int32_t v = 0; v < n; ++v) {
+            for (int o = kFirstFiveNodeOrbit; o < kOrbitCount; ++o) {
+                ASSERT_EQ(rows[v][o - kFirstFiveNodeOrbit], expected(o)) << "clique of " << n << ", orbit " << o;
+            }
+        }
+    }
+}
+
+// A star with 30,000 leaves: its centre holds C(30000, 4) ~ 3.4e16
+// four-leaf stars, whose falling-factorial form overflows 64 bits; no other
+// five-node orbit occurs.
+TEST(FiveNodeCounts, AHugeStarCountsItsFourLeafStarsExactly) {
+    constexpr int32_t kLeaves = 30000;
+    EdgeList edges;
+    for (int32_t leaf = 1; leaf <= kLeaves; ++leaf) edges.emplace_back(0, leaf);
+    const int32_t n = kLeaves + 1;
+    std::vector<LowerOrbitRow> lower(n);
+    lower[0][0] = kLeaves, lower[0][2] = Choose(kLeaves, 2), lower[0][7] = Choose(kLeaves, 3);
+    for (int32_t leaf = 1; leaf <= kLeaves; ++leaf) {
+        lower[leaf][0] = 1, lower[leaf][1] = kLeaves - 1, lower[leaf][6] = Choose(kLeaves - 1, 2);
+    }
+    std::vector<FiveNodeRow> rows;
+    FiveNodeCounts().Count(BuildAdjacency(n, edges, IdentityNames(n)).View(), lower, rows, 2);
+    FiveNodeRow centre{}, leaf{};
+    centre[23 - kFirstFiveNodeOrbit] = 33743250412492500ull;  // C(30000, 4)
+    leaf[22 - kFirstFiveNodeOrbit] = Choose(kLeaves - 1, 3);
+    EXPECT_EQ(rows[0], centre);
+    for (int32_t v = 1; v <= kLeaves; ++v) ASSERT_EQ(rows[v], leaf) << v;
+}
+
+}  // namespace
