@@ -152,6 +152,28 @@ inline constexpr std::array<CollisionTerms, kCheapCountCount> kTerms =
 // whenever twice the count fits.
 static_assert(std::ranges::all_of(kTerms, [](const CollisionTerms& terms) { return terms.stabilizer <= 2; }));
 
+// The non-zero lower terms of each cheap count, for the per-node loop.
+struct LowerTerms {
+    int count = 0;
+    std::array<uint8_t, 15> orbit{};
+    std::array<uint16_t, 15> weight{};
+};
+
+constexpr std::array<LowerTerms, kCheapCountCount> SparseTerms() {
+    std::array<LowerTerms, kCheapCountCount> sparse{};
+    for (int i = 0; i < kCheapCountCount; ++i) {
+        for (int low = 0; low < 15; ++low) {
+            if (kTerms[i].lower[low] == 0) continue;
+            sparse[i].orbit[sparse[i].count] = static_cast<uint8_t>(low);
+            sparse[i].weight[sparse[i].count] = kTerms[i].lower[low];
+            ++sparse[i].count;
+        }
+    }
+    return sparse;
+}
+
+inline constexpr std::array<LowerTerms, kCheapCountCount> kLowerTerms = SparseTerms();
+
 }  // namespace
 
 
@@ -641,8 +663,9 @@ void FiveNodeCounts::FillRows(std::span<const LowerOrbitRow> lower, std::vector<
         for (int i = 0; i < kCheapCountCount; ++i) {
             const int o = kCheapCounts[i].orbit;
             uint64_t value = cheap[o];
-            for (int low = 0; low < 15; ++low) value -= uint64_t{kTerms[i].lower[low]} * lower[v][low];
-            row[At(o)] = value / kTerms[i].stabilizer;
+            const LowerTerms& terms = kLowerTerms[i];
+            for (int k = 0; k < terms.count; ++k) value -= uint64_t{terms.weight[k]} * lower[v][terms.orbit[k]];
+            row[At(o)] = kTerms[i].stabilizer == 2 ? value / 2 : value;
         }
         uint64_t leafStars = 0;
         for (int32_t u : graph.Neighbors(v)) leafStars += TriplesOf(static_cast<uint64_t>(graph.Degree(u)) - 1);
