@@ -195,6 +195,15 @@ struct FiveNodeCounts::Scratch {
     std::vector<int32_t> common;
     std::vector<int32_t> nearOf;     // -1, or the pivot whose upper neighbour the node is
     std::vector<int32_t> beside;     // -1, or the near node the node is joined to
+    std::vector<int32_t> members;    // the nodes of middles, group by group
+    std::vector<int32_t> indexInGroup;
+    std::vector<std::pair<uint32_t, uint32_t>> innerEdges;
+    std::vector<uint64_t> innerDegree;
+    std::vector<uint64_t> rimExtra;
+    std::vector<uint32_t> localCount;  // zero between uses
+    std::vector<int32_t> localTouched;
+    std::vector<std::pair<int32_t, int32_t>> pairEnds;  // (far near node, middle) of paths x-a-b-c
+    std::vector<uint64_t> fiveCycles;  // this thread's five-cycle tally per node
 };
 
 FiveNodeCounts::FiveNodeCounts() = default;
@@ -215,12 +224,14 @@ void FiveNodeCounts::Count(const SortedAdjacency& graph, std::span<const LowerOr
         s.inGroup.assign(n, 0);
         s.nearOf.assign(n, -1);
         s.beside.assign(n, -1);
+        s.indexInGroup.assign(n, 0);
+        s.localCount.assign(n, 0);
         s.touched.clear();
     }
     FindReverseSlots();
     CountEdgeTriangles();
     CountNeighbourSums();
-    CountTwoStepGroups();
+    CountTopWedgeGroups();
     CountTriangleSums();
     CountCliques();
     CountTriangleSumsOfEdgeTotals();
@@ -360,97 +371,160 @@ void FiveNodeCounts::CountNeighbourSums() {
     });
 }
 
-// From every node b: the two-step paths b-u-c to every far end c above b,
-// grouped by c, so that the middles of a group are the common neighbours
-// L(b, c) of the pair. Four-cycles, K2,3s, wheels and the bridged diamond
-// (orbits 62-64) are read off each group's size and the edges among its
-// members; the two ends of the pair take their shares alike. Groups of one
-// middle add nothing and are never gathered. Cost: half the sum of the
-// squared degrees, plus the member pairs of groups of three or more.
-void FiveNodeCounts::CountTwoStepGroups() {
+// Edges among the members of a small group, as pairs of member indices
+// i < j, and each member's number of them. A member of small degree scans
+// its list for marked members; a larger one tests each later member.
+void FiveNodeCounts::FindInnerEdges(Scratch& scratch, std::span<const int32_t> members) const {
+    const uint64_t stamp = ++scratch.stamp;
+    const size_t k = members.size();
+    for (size_t i = 0; i < k; ++i) {
+        scratch.inGroup[members[i]] = stamp;
+        scratch.indexInGroup[members[i]] = static_cast<int32_t>(i);
+    }
+    scratch.innerEdges.clear();
+    scratch.innerDegree.assign(k, 0);
+    for (size_t i = 0; i < k; ++i) {
+        const int32_t u = members[i];
+        if (static_cast<uint64_t>(graph_.Degree(u)) <= 4 * k) {
+            for (int32_t y : graph_.Neighbors(u)) {
+                if (scratch.inGroup[y] == stamp && static_cast<size_t>(scratch.indexInGroup[y]) > i) {
+                    scratch.innerEdges.emplace_back(static_cast<uint32_t>(i), static_cast<uint32_t>(scratch.indexInGroup[y]));
+                }
+            }
+        } else {
+            for (size_t j = i + 1; j < k; ++j) {
+                if (Joined(graph_, u, members[j])) scratch.innerEdges.emplace_back(static_cast<uint32_t>(i), static_cast<uint32_t>(j));
+            }
+        }
+    }
+    for (const auto& [i, j] : scratch.innerEdges) ++scratch.innerDegree[i], ++scratch.innerDegree[j];
+}
+
+// Every four-cycle, K2,3 and bridged diamond (orbits 62-64) whose lowest
+// node x is joined to two of the others, and every wheel with x on the rim
+// or at the hub, found once from x: the two-step paths x-u-w with u and w
+// above x, grouped by far end w, give the middles L(x, w), common
+// neighbours of x and w above x; each structure is read off one group (its
+// size, the edges among its members) and every node takes its share by its
+// place in the structure. The groups of x's own upper neighbours are their
+// neighbour lists within the neighbourhood of x, where the four-cycles are
+// the wheels with hub x. The structures whose lowest node meets only one
+// other, across a pair of its upper neighbours, come from CountFiveCycles.
+// Cost: every path x-u-w with u, w above x (the degree order keeps it near
+// m times the arboricity), plus the member pairs of groups of three or more.
+void FiveNodeCounts::CountTopWedgeGroups() {
     c4e_.assign(graph_.Slots(), 0);
     const SortedAdjacency& graph = graph_;
     auto d = [&](int32_t v) { return static_cast<uint64_t>(graph.Degree(v)); };
-    // The neighbours of u above b: a suffix of u's sorted list.
-    auto above = [&](int32_t u, int32_t b) {
+    auto above = [&](int32_t u, int32_t x) {
         const auto ofU = graph.Neighbors(u);
-        const size_t from = static_cast<size_t>(std::upper_bound(ofU.begin(), ofU.end(), b) - ofU.begin());
+        const size_t from = static_cast<size_t>(std::upper_bound(ofU.begin(), ofU.end(), x) - ofU.begin());
         return std::pair{ofU.subspan(from), graph.First(u) + static_cast<int64_t>(from)};
     };
-    ForEachNode(4, [&](Scratch& scratch, int32_t b) {
+    ForEachNode(4, [&](Scratch& scratch, int32_t x) {
         std::vector<uint32_t>& count = scratch.count;
         std::vector<int32_t>& touched = scratch.touched;
-        const auto ofB = graph.Neighbors(b);
-        for (int32_t u : ofB) {
-            for (int32_t c : above(u, b).first) {
-                if (count[c]++ == 0) touched.push_back(c);
+        const auto [near, firstNearSlot] = above(x, x);
+        for (int32_t u : near) scratch.nearOf[u] = x;
+        for (int32_t u : near) {
+            for (int32_t w : above(u, x).first) {
+                if (count[w]++ == 0) touched.push_back(w);
             }
         }
+        auto kept = [&](int32_t w) { return count[w] >= 2 || scratch.nearOf[w] == x; };
         int64_t total = 0;
-        for (int32_t c : touched) {
-            if (count[c] >= 2) scratch.start[c] = total, total += count[c];
+        for (int32_t w : touched) {
+            if (kept(w)) scratch.start[w] = total, total += count[w];
         }
         scratch.middles.resize(total);
-        for (size_t k = 0; k < ofB.size(); ++k) {
-            const int32_t u = ofB[k];
-            const auto [ends, firstSlot] = above(u, b);
+        scratch.members.resize(total);
+        for (size_t k = 0; k < near.size(); ++k) {
+            const int32_t u = near[k];
+            const auto [ends, firstSlot] = above(u, x);
             for (size_t j = 0; j < ends.size(); ++j) {
-                const int32_t c = ends[j];
-                if (count[c] < 2) continue;
-                scratch.middles[scratch.start[c]++] = {u, graph.First(b) + static_cast<int64_t>(k),
-                                                       firstSlot + static_cast<int64_t>(j)};
+                if (!kept(ends[j])) continue;
+                const int64_t at = scratch.start[ends[j]]++;
+                scratch.middles[at] = {u, firstNearSlot + static_cast<int64_t>(k), firstSlot + static_cast<int64_t>(j)};
+                scratch.members[at] = u;
             }
         }
-        auto& sb = node_[b];
-        for (int32_t c : touched) {
-            const uint64_t k = count[c];
+        auto groupOf = [&](int32_t w) {
+            const int64_t k = count[w];
+            return std::pair{scratch.middles.data() + (scratch.start[w] - k),
+                             std::span<const int32_t>(scratch.members.data() + (scratch.start[w] - k), static_cast<size_t>(k))};
+        };
+
+        auto& sx = node_[x];
+        for (int32_t w : touched) {
+            const uint64_t k = count[w];
             if (k < 2) continue;
-            const Scratch::Middle* group = scratch.middles.data() + (scratch.start[c] - static_cast<int64_t>(k));
-            auto& sc = node_[c];
-            const uint64_t pairs = PairsOf(k);
-            Add(sb[kCycles], pairs), Add(sc[kCycles], pairs);
-            Add(sb[kCycleOppositeDeg], pairs * d(c)), Add(sc[kCycleOppositeDeg], pairs * d(b));
-            Add(sb[kThetaPair], TriplesOf(k)), Add(sc[kThetaPair], TriplesOf(k));
-            uint64_t roofsAtC = 0, roofsAtB = 0;
+            const auto [group, members] = groupOf(w);
+            auto& sw = node_[w];
+            uint64_t degrees = 0, roofsAtW = 0, roofsAtX = 0;
             for (uint64_t i = 0; i < k; ++i) {
-                roofsAtC += t_[group[i].slotToC];
-                roofsAtB += t_[group[i].slotFromB];
-                Add(c4e_[group[i].slotFromB], k - 1);
-                Add(c4e_[reverse_[group[i].slotToC]], k - 1);
-                Add(node_[group[i].node][kThetaSide], PairsOf(k - 1));
+                degrees += d(group[i].node);
+                roofsAtW += t_[group[i].slotToC];
+                roofsAtX += t_[group[i].slotFromB];
             }
-            Add(sb[kHouseBase], (k - 1) * roofsAtC), Add(sc[kHouseBase], (k - 1) * roofsAtB);
+            const uint64_t cycles = PairsOf(k);
+            Add(sx[kCycles], cycles), Add(sw[kCycles], cycles);
+            Add(sx[kCycleOppositeDeg], cycles * d(w)), Add(sw[kCycleOppositeDeg], cycles * d(x));
+            Add(sx[kHouseBase], (k - 1) * roofsAtW), Add(sw[kHouseBase], (k - 1) * roofsAtX);
+            Add(sx[kThetaPair], TriplesOf(k)), Add(sw[kThetaPair], TriplesOf(k));
+            for (uint64_t i = 0; i < k; ++i) {
+                const Scratch::Middle& m = group[i];
+                auto& su = node_[m.node];
+                Add(su[kCycles], k - 1);
+                Add(su[kCycleOppositeDeg], degrees - d(m.node));
+                Add(su[kHouseBase], roofsAtW + roofsAtX - t_[m.slotToC] - t_[m.slotFromB]);
+                Add(su[kThetaSide], PairsOf(k - 1));
+                for (int64_t slot : {m.slotFromB, m.slotToC}) Add(c4e_[slot], k - 1), Add(c4e_[reverse_[slot]], k - 1);
+            }
             if (k < 3) continue;
 
-            const uint64_t stamp = ++scratch.stamp;
-            for (uint64_t i = 0; i < k; ++i) scratch.inGroup[group[i].node] = stamp;
-            std::vector<uint64_t>& inside = scratch.degreeInGroup;
-            inside.assign(k, 0);
-            uint64_t ends = 0;
-            for (uint64_t i = 0; i < k; ++i) {
-                const int32_t u = group[i].node;
-                if (d(u) <= 4 * k) {
-                    for (int32_t x : graph.Neighbors(u)) inside[i] += scratch.inGroup[x] == stamp;
-                } else {
-                    for (uint64_t j = 0; j < k; ++j) inside[i] += j != i && Joined(graph, u, group[j].node);
-                }
-                ends += inside[i];
+            FindInnerEdges(scratch, members);
+            const std::vector<uint64_t>& inner = scratch.innerDegree;
+            const uint64_t edges = scratch.innerEdges.size();
+            scratch.rimExtra.assign(k, 0);
+            for (const auto& [i, j] : scratch.innerEdges) {
+                scratch.rimExtra[i] += inner[j] - 1;
+                scratch.rimExtra[j] += inner[i] - 1;
             }
-            const uint64_t edges = ends / 2;
-            Add(sb[kBridgedSide], (k - 2) * edges), Add(sc[kBridgedSide], (k - 2) * edges);
-            uint64_t rims = 0;
+            uint64_t wheels = 0;
             for (uint64_t i = 0; i < k; ++i) {
-                auto& m = node_[group[i].node];
-                const uint64_t wheels = PairsOf(inside[i]);
-                rims += wheels;
-                Add(m[kBridgedChord], inside[i] * (k - 2));
-                Add(m[kBridgedEnd], edges - inside[i]);
-                Add(m[kWheelHub], wheels);
+                auto& su = node_[group[i].node];
+                const uint64_t asHub = PairsOf(inner[i]);
+                wheels += asHub;
+                Add(su[kBridgedChord], inner[i] * (k - 2));
+                Add(su[kBridgedEnd], edges - inner[i]);
+                Add(su[kWheelHub], asHub);
+                Add(su[kWheelRim], scratch.rimExtra[i]);
             }
-            Add(sb[kWheelRim], rims), Add(sc[kWheelRim], rims);
+            Add(sx[kBridgedSide], (k - 2) * edges), Add(sw[kBridgedSide], (k - 2) * edges);
+            Add(sx[kWheelRim], wheels), Add(sw[kWheelRim], wheels);
         }
-        for (int32_t c : touched) count[c] = 0;
+
+        // Wheels with hub x: four-cycles among x's upper neighbours, each
+        // met once from every corner p (with its opposite corner r).
+        uint64_t corners = 0;
+        for (int32_t p : near) {
+            if (count[p] < 2) continue;
+            for (int32_t q : groupOf(p).second) {
+                for (int32_t r : groupOf(q).second) {
+                    if (r != p && scratch.localCount[r]++ == 0) scratch.localTouched.push_back(r);
+                }
+            }
+            uint64_t cycles = 0;
+            for (int32_t r : scratch.localTouched) cycles += PairsOf(scratch.localCount[r]), scratch.localCount[r] = 0;
+            scratch.localTouched.clear();
+            Add(node_[p][kWheelRim], cycles);
+            corners += cycles;
+        }
+        Add(sx[kWheelHub], corners / 4);
+
+        for (int32_t w : touched) count[w] = 0;
         touched.clear();
+        for (int32_t u : near) scratch.nearOf[u] = -1;
     });
 }
 
@@ -571,6 +645,49 @@ void FiveNodeCounts::CountTriangleSumsOfEdgeTotals() {
     });
 }
 
+// The K2,3s and bridged diamonds whose lowest node x meets just one node of
+// the other side: x is joined to the pair (a, c) of its upper neighbours,
+// whose common neighbours above x (the middles b of the paths x-a-b-c in
+// pairEnds) hold the rest. A K2,3 takes two middles; a bridged diamond
+// takes two joined middles (x its node 62) or a middle joined to x and any
+// other (x at a chord end).
+void FiveNodeCounts::CountAcrossNearPairs(Scratch& scratch, int32_t x, int32_t a) {
+    std::vector<std::pair<int32_t, int32_t>>& ends = scratch.pairEnds;
+    std::sort(ends.begin(), ends.end());
+    auto& sx = node_[x];
+    auto& sa = node_[a];
+    for (size_t from = 0; from < ends.size();) {
+        size_t to = from;
+        while (to < ends.size() && ends[to].first == ends[from].first) ++to;
+        const uint64_t k = to - from;
+        if (k >= 2) {
+            auto& sc = node_[ends[from].first];
+            scratch.members.clear();
+            uint64_t nearMiddles = 0;
+            for (size_t i = from; i < to; ++i) {
+                scratch.members.push_back(ends[i].second);
+                nearMiddles += scratch.nearOf[ends[i].second] == x;
+            }
+            const uint64_t thetas = PairsOf(k);
+            Add(sx[kThetaSide], thetas), Add(sa[kThetaPair], thetas), Add(sc[kThetaPair], thetas);
+            FindInnerEdges(scratch, scratch.members);
+            const uint64_t edges = scratch.innerEdges.size();
+            const uint64_t chordAtX = nearMiddles * (k - 1);
+            Add(sx[kBridgedEnd], edges), Add(sx[kBridgedChord], chordAtX);
+            Add(sa[kBridgedSide], edges + chordAtX), Add(sc[kBridgedSide], edges + chordAtX);
+            for (uint64_t i = 0; i < k; ++i) {
+                auto& sb = node_[scratch.members[i]];
+                const uint64_t near = scratch.nearOf[scratch.members[i]] == x ? 1 : 0;
+                Add(sb[kThetaSide], k - 1);
+                Add(sb[kBridgedChord], scratch.innerDegree[i] + near * (k - 1));
+                Add(sb[kBridgedEnd], nearMiddles - near);
+            }
+        }
+        from = to;
+    }
+    ends.clear();
+}
+
 // Five-cycles from their lowest node x: paths x-a-b with a, b above x give
 // count[b]; each path x-a-b-c is closed by the count[c] second neighbours d
 // of x through c, less d = a and d = b. Every cycle is met in both
@@ -578,6 +695,7 @@ void FiveNodeCounts::CountTriangleSumsOfEdgeTotals() {
 // stand second and third.
 void FiveNodeCounts::CountFiveCycles() {
     const SortedAdjacency& graph = graph_;
+    for (Scratch& scratch : scratch_) scratch.fiveCycles.assign(graph.Size(), 0);
     ForEachNode(4, [&](Scratch& scratch, int32_t x) {
         std::vector<uint32_t>& count = scratch.count;
         const auto ofX = graph.Neighbors(x);
@@ -588,30 +706,50 @@ void FiveNodeCounts::CountFiveCycles() {
                 if (b > x && count[b]++ == 0) scratch.touched.push_back(b);
             }
         }
+        std::vector<uint64_t>& cycles = scratch.fiveCycles;
         uint64_t atX = 0;
         for (int32_t a : above) {
-            for (int32_t c : graph.Neighbors(a)) scratch.beside[c] = a;
-            for (int32_t b : graph.Neighbors(a)) {
-                if (b <= x) continue;
+            uint64_t atA = 0;
+            const auto ofA = graph.Neighbors(a);
+            for (int32_t c : ofA) scratch.beside[c] = a;
+            const size_t firstAbove = static_cast<size_t>(std::upper_bound(ofA.begin(), ofA.end(), x) - ofA.begin());
+            for (size_t k = firstAbove; k < ofA.size(); ++k) {
+                // The lists of the next middles are fetched ahead: reading
+                // them is what this loop waits for.
+                if (k + 4 < ofA.size()) __builtin_prefetch(graph.offsets.data() + ofA[k + 4]);
+                if (k + 2 < ofA.size()) __builtin_prefetch(graph.targets.data() + graph.offsets[ofA[k + 2]]);
+                const int32_t b = ofA[k];
                 const uint64_t bNear = scratch.nearOf[b] == x ? 1 : 0;
                 uint64_t closing = 0;
                 const auto ofB = graph.Neighbors(b);
                 for (auto c = std::upper_bound(ofB.begin(), ofB.end(), x); c != ofB.end(); ++c) {
-                    if (*c == a || count[*c] == 0) continue;
+                    if (*c == a) continue;
+                    if (*c > a && scratch.nearOf[*c] == x) scratch.pairEnds.emplace_back(*c, b);
+                    if (count[*c] == 0) continue;
                     closing += count[*c] - (scratch.beside[*c] == a ? 1 : 0) - bNear;
                 }
                 atX += closing;
-                Add(node_[a][kFiveCycles], closing);
-                Add(node_[b][kFiveCycles], closing);
+                atA += closing;
+                cycles[b] += closing;
             }
             for (int32_t c : graph.Neighbors(a)) scratch.beside[c] = -1;
+            cycles[a] += atA;
+            CountAcrossNearPairs(scratch, x, a);
         }
         for (int32_t a : above) scratch.nearOf[a] = -1;
-        Add(node_[x][kFiveCycles], atX / 2);
+        cycles[x] += atX / 2;
         for (int32_t b : scratch.touched) count[b] = 0;
         scratch.touched.clear();
     });
+    // Each thread kept its own dense tally, far cheaper to add to than the
+    // nodes' wide rows.
+    ForEachNode(1024, [&](Scratch&, int32_t v) {
+        uint64_t total = 0;
+        for (Scratch& scratch : scratch_) total += scratch.fiveCycles[v];
+        node_[v][kFiveCycles] = total;
+    });
 }
+
 
 void FiveNodeCounts::FillRows(std::span<const LowerOrbitRow> lower, std::vector<FiveNodeRow>& rows) {
     const SortedAdjacency& graph = graph_;
@@ -687,7 +825,7 @@ void FiveNodeCounts::FillRows(std::span<const LowerOrbitRow> lower, std::vector<
         row[At(66)] = s[kCliqueSide];
         row[At(67)] = s[kCliqueJoined];
         row[At(68)] = s[kWheelRim];
-        row[At(69)] = s[kWheelHub] / 2;
+        row[At(69)] = s[kWheelHub];
         row[At(70)] = s[kNearCliqueOff];
         row[At(71)] = s[kNearCliqueOn];
         row[At(72)] = s[kFiveCliques];

@@ -47,11 +47,13 @@ private:
     void FindReverseSlots();
     void CountEdgeTriangles();
     void CountNeighbourSums();
-    void CountTwoStepGroups();
+    void FindInnerEdges(Scratch& scratch, std::span<const int32_t> members) const;
+    void CountTopWedgeGroups();
     void CountTriangleSums();
     void CountCliques();
     void CountTriangleSumsOfEdgeTotals();
     void CountFiveCycles();
+    void CountAcrossNearPairs(Scratch& scratch, int32_t x, int32_t a);
     void FillRows(std::span<const LowerOrbitRow> lower, std::vector<FiveNodeRow>& rows);
 
     SortedAdjacency graph_;

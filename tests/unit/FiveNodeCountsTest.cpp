@@ -116,11 +116,12 @@ TEST(FiveNodeCounts, InACliqueEveryCountIsCopiesPerCliqueTimesTheSets) {
     }
 }
 
-// A star with 30,000 leaves: its centre holds C(30000, 4) ~ 3.4e16
-// four-leaf stars, whose falling-factorial form overflows 64 bits; no other
-// five-node orbit occurs.
+// A star with 100,000 leaves: its centre holds C(100000, 4) ~ 4.2e18
+// four-leaf stars, near the top of 64 bits; no other five-node orbit
+// occurs. Every pass must stay near linear on it: none may visit the
+// 5e9 pairs of leaves.
 TEST(FiveNodeCounts, AHugeStarCountsItsFourLeafStarsExactly) {
-    constexpr int32_t kLeaves = 30000;
+    constexpr int32_t kLeaves = 100000;
     EdgeList edges;
     for (int32_t leaf = 1; leaf <= kLeaves; ++leaf) edges.emplace_back(0, leaf);
     const int32_t n = kLeaves + 1;
@@ -132,7 +133,7 @@ TEST(FiveNodeCounts, AHugeStarCountsItsFourLeafStarsExactly) {
     std::vector<FiveNodeRow> rows;
     FiveNodeCounts().Count(BuildAdjacency(n, edges, IdentityNames(n)).View(), lower, rows, 2);
     FiveNodeRow centre{}, leaf{};
-    centre[23 - kFirstFiveNodeOrbit] = 33743250412492500ull;  // C(30000, 4)
+    centre[23 - kFirstFiveNodeOrbit] = 4166416671249975000ull;  // C(100000, 4)
     leaf[22 - kFirstFiveNodeOrbit] = Choose(kLeaves - 1, 3);
     EXPECT_EQ(rows[0], centre);
     for (int32_t v = 1; v <= kLeaves; ++v) ASSERT_EQ(rows[v], leaf) << v;
