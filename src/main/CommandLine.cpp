@@ -72,7 +72,12 @@ void ValidateOptions(const RunSettings& settings) {
     }
     if (settings.sizeLimit < 2 || settings.sizeLimit > 5) Exit("Error: -n needs value between 2 and 5");
     if (settings.threadsGiven && settings.threads < 1) Exit("Error: -t needs value of at least 1");
-    if (!settings.engine.empty() && CreateEngine(settings.engine) == nullptr) {
-        Exit("Error: -e needs one of the engines " + EngineList() + ", not " + settings.engine);
+    if (settings.engine.empty()) return;
+    const std::unique_ptr<CountingEngine> engine = CreateEngine(settings.engine);
+    if (engine == nullptr) Exit("Error: -e needs one of the engines " + EngineList() + ", not " + settings.engine);
+    if (settings.sizeLimit > engine->LargestSize()) {
+        const std::string largest = ToString(engine->LargestSize());
+        Exit("Error: the " + settings.engine + " engine counts graphlets of up to " + largest + " nodes; use -n " +
+             largest + " or less, or another engine");
     }
 }

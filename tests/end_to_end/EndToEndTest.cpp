@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "end_to_end/Process.h"
+#include "end_to_end/ProcessRun.h"
+#include "end_to_end/TestFiles.h"
 
 namespace {
 
@@ -104,7 +105,13 @@ const std::vector<Case>& Cases() {
         {"ZeroThreads", Args({"-t", "0"}), kPath, kPathColors, 1, "", "Error: -t needs value of at least 1\n",
          kUntouched},
         {"UnknownEngine", Args({"-e", "magic"}), kPath, kPathColors, 1, "",
-         "Error: -e needs one of the engines walks, not magic\n", kUntouched},
+         "Error: -e needs one of the engines walks, formulas, not magic\n", kUntouched},
+        {"FormulasEngineRefusesLimitFive", Args({"-e", "formulas"}), kPath, kPathColors, 1, "",
+         "Error: the formulas engine counts graphlets of up to 4 nodes; use -n 4 or less, or another engine\n",
+         kUntouched},
+        {"FormulasEngineLimitThree", Args({"-e", "formulas", "-n", "3", "-t", "2"}), kPath, kPathColors, 0, "", "",
+         kPathLimit3},
+        {"WalksEngineLimitThree", Args({"-e", "walks", "-n", "3"}), kPath, kPathColors, 0, "", "", kPathLimit3},
         // The network file.
         {"EmptyNetworkFile", Args({}), "", kPathColors, 1, "", kFormatError, kUntouched},
         {"NoNodeCount", Args({}), "a b c d e", kPathColors, 1, "", kFormatError, kUntouched},

@@ -41,7 +41,7 @@ private:
 
 }  // namespace
 
-ProcessResult RunProcess(const std::vector<std::string>& argv) {
+ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& folder) {
     CaptureFile out;
     CaptureFile err;
     std::vector<char*> arguments;
@@ -51,6 +51,7 @@ ProcessResult RunProcess(const std::vector<std::string>& argv) {
     const pid_t child = fork();
     if (child < 0) std::abort();
     if (child == 0) {
+        if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(126);
         const int input = open("/dev/null", O_RDONLY);
         if (input < 0 || dup2(input, STDIN_FILENO) < 0 || dup2(out.Descriptor(), STDOUT_FILENO) < 0 ||
             dup2(err.Descriptor(), STDERR_FILENO) < 0) {

@@ -12,5 +12,6 @@ struct ProcessResult {
     std::string err;
 };
 
-// argv[0] is the program's path; no shell is involved.
-ProcessResult RunProcess(const std::vector<std::string>& argv);
+// argv[0] is the program's path; no shell is involved. A non-empty `folder`
+// is the child's working directory.
+ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& folder = {});

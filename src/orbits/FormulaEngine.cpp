@@ -1,0 +1,196 @@
+#include "orbits/FormulaEngine.h"
+
+#include <algorithm>
+#include <bit>
+#include <vector>
+
+#include "orbits/Catalogue.h"
+#include "orbits/ColorGroupedNeighbors.h"
+#include "orbits/ColorSetMobius.h"
+#include "orbits/ColorSets.h"
+#include "orbits/FormulaGraph.h"
+#include "orbits/FormulaWorkers.h"
+#include "orbits/NonInducedOrbits.h"
+#include "orbits/SubgraphOrbitMatrix.h"
+#include "orbits/WalkEngine.h"
+
+namespace {
+
+struct Palette {
+    std::vector<uint8_t> bits;  // per node: its colour bit, 0 outside 1..5
+    uint32_t present = 0;       // the colour bits some node carries
+    bool uncolored = false;     // some node has no colour in 1..5
+};
+
+Palette ReadPalette(const Network& network) {
+    Palette palette;
+    palette.bits.resize(network.nodes.size());
+    for (size_t i = 0; i < network.nodes.size(); ++i) {
+        const uint32_t bit = ColorBit(network.nodes[i].color);
+        palette.bits[i] = static_cast<uint8_t>(bit);
+        palette.present |= bit;
+        palette.uncolored |= bit == 0;
+    }
+    return palette;
+}
+
+// An occurrence of at most sizeLimit nodes carries at most sizeLimit colours,
+// so larger colour sets need no count: their exact counts are 0.
+bool CanHold(uint32_t colorSet, int sizeLimit) { return std::popcount(colorSet) <= sizeLimit; }
+
+// The counts of one run. CountEverySet counts the induced occurrences of
+// every node in the part allowed by each colour set q (the empty set only
+// when some node has no colour in 1..5), keeping them at counts[o * M + q - 1]
+// (q > 0) or in uncolored_ (q = 0, by node and orbit); then
+// SplitByExactColorSets turns them into the stored counts. With more than
+// eight colour sets, the counts of the sets whose indices share a block of
+// eight are gathered per node first, so each node's vector is written a
+// block at a time rather than one scattered value per set and orbit (the
+// last block is read straight from the gathering); with up to eight, one
+// orbit's sets share a cache line anyway and the counts go straight in.
+class ColorSetCounts {
+public:
+    ColorSetCounts(Network& network, const Palette& palette, const CountSettings& settings,
+                    FormulaWorkers& workers)
+        : network_(network), palette_(palette), M_(settings.colorSets), sizeLimit_(settings.sizeLimit),
+          orbits_(OrbitCountForSizeLimit(settings.sizeLimit)), block_(std::min<int64_t>(kBlock, settings.colorSets)),
+          gather_(settings.colorSets > kBlock),
+          workers_(workers), grouped_(network, palette.bits, workers) {}
+
+    void CountEverySet() {
+        if (palette_.uncolored) {
+            uncolored_.assign(network_.nodes.size() * orbits_, 0);
+            CountSet(0, 0);
+        }
+        if (gather_) {
+            gathered_.resize(network_.nodes.size() * block_ * orbits_);
+            inBlock_.assign(network_.nodes.size(), 0);
+        }
+        int64_t block = -1;
+        for (uint32_t q = 1; q < 32; ++q) {
+            if ((q & ~palette_.present) != 0 || !CanHold(q, sizeLimit_)) continue;
+            const int64_t index = q - 1;
+            if (gather_ && index / block_ != block) {
+                if (block >= 0) WriteBlock(block);
+                block = index / block_;
+            }
+            CountSet(q, index % block_);
+        }
+        lastBlock_ = block;  // left gathered: SplitByExactColorSets reads it there
+    }
+
+    // Replaces every node's "colours within q" counts by "colours exactly p"
+    // counts, times the overcount of each orbit's graphlet.
+    void SplitByExactColorSets() {
+        const ExactColorSets inversion(palette_.present, sizeLimit_);
+        std::vector<uint32_t> held;  // the non-empty sets of colours present that a graphlet can hold
+        for (uint32_t q = 1; q < 32; ++q) {
+            if ((q & ~palette_.present) == 0 && CanHold(q, sizeLimit_)) held.push_back(q);
+        }
+        std::array<uint64_t, 15> times{};
+        for (int o = 0; o < orbits_; ++o) times[o] = static_cast<uint64_t>(overcount[ntype2gtype[o]]);
+        // Per worker, bySet[q][o]; the entries no node writes stay 0.
+        using BySet = std::array<std::array<uint64_t, 15>, 32>;
+        std::vector<BySet> scratch(workers_.Count(), BySet{});
+        workers_.ForEach(network_.Size(), [&](int worker, int64_t node) {
+            uint64_t* counts = network_.nodes[node].counts.data();
+            BySet& bySet = scratch[worker];
+            if (!uncolored_.empty()) std::copy_n(uncolored_.begin() + node * orbits_, orbits_, bySet[0].begin());
+            const uint32_t marked = gather_ ? inBlock_[node] : 0;
+            for (uint32_t q : held) {
+                const int64_t index = q - 1;
+                if (gather_ && index / block_ == lastBlock_) {
+                    const int64_t slot = index % block_;
+                    const uint64_t* gathered = gathered_.data() + (node * block_ + slot) * orbits_;
+                    for (int o = 0; o < orbits_; ++o) bySet[q][o] = (marked >> slot) & 1 ? gathered[o] : 0;
+                } else {
+                    for (int o = 0; o < orbits_; ++o) bySet[q][o] = counts[o * M_ + index];
+                }
+            }
+            inversion.ApplyToRows(bySet);
+            for (int o = 0; o < orbits_; ++o) {
+                for (uint32_t p : held) counts[o * M_ + p - 1] = bySet[p][o] * times[o];
+            }
+        }, 256);
+    }
+
+private:
+    // Counts the part of colour set q into uncolored_ (q = 0), the node's
+    // counts, or gathered_[(node * block_ + slot) * orbits_ + o], marking
+    // the node's slot.
+    void CountSet(uint32_t q, int64_t slot) {
+        graph_.Build(grouped_, q, workers_);
+        counter_.Count(graph_, sizeLimit_, workers_, rows_);
+        // In node order, so the writes run through memory.
+        workers_.ForEach(network_.Size(), [&](int, int64_t node) {
+            const int32_t v = graph_.NumberOf(static_cast<int32_t>(node));
+            if (v < 0) return;
+            OrbitRow& row = rows_[v];
+            InducedFromNonInduced<15>(row);
+            if (q == 0) {
+                std::copy(row.begin(), row.begin() + orbits_, uncolored_.data() + node * orbits_);
+            } else if (!gather_) {
+                uint64_t* counts = network_.nodes[node].counts.data() + (q - 1);
+                for (int o = 0; o < orbits_; ++o) counts[o * M_] = row[o];
+            } else {
+                std::copy(row.begin(), row.begin() + orbits_, gathered_.data() + (node * block_ + slot) * orbits_);
+                inBlock_[node] |= static_cast<uint8_t>(1u << slot);
+            }
+        }, 512);
+    }
+
+    // Moves the block's gathered counts into the nodes' vectors; a node
+    // outside a set's part keeps its 0 there.
+    void WriteBlock(int64_t block) {
+        workers_.ForEach(network_.Size(), [&](int, int64_t node) {
+            const uint32_t marked = inBlock_[node];
+            if (marked == 0) return;
+            inBlock_[node] = 0;
+            uint64_t* counts = network_.nodes[node].counts.data() + block * block_;
+            const uint64_t* gathered = gathered_.data() + node * block_ * orbits_;
+            for (int64_t slot = 0; slot < block_; ++slot) {
+                if (((marked >> slot) & 1) == 0) continue;
+                for (int o = 0; o < orbits_; ++o) counts[o * M_ + slot] = gathered[slot * orbits_ + o];
+            }
+        }, 512);
+    }
+
+    Network& network_;
+    const Palette& palette_;
+    const int64_t M_;
+    const int sizeLimit_;
+    const int orbits_;
+    static constexpr int64_t kBlock = 8;
+    const int64_t block_;
+    const bool gather_;
+    FormulaWorkers& workers_;
+    const ColorGroupedNeighbors grouped_;
+    FormulaGraph graph_;
+    NonInducedOrbits counter_;
+    std::vector<OrbitRow> rows_;
+    std::vector<uint64_t> gathered_;
+    std::vector<uint8_t> inBlock_;  // per node: the slots of the current block it has counts in
+    int64_t lastBlock_ = -1;
+    std::vector<uint64_t> uncolored_;
+};
+
+int WorkersFor(const Network& network, int threads, int64_t slotsPerWorker) {
+    int64_t slots = 0;
+    for (const Node& node : network.nodes) slots += static_cast<int64_t>(node.neighbors.size());
+    return static_cast<int>(std::clamp<int64_t>(slots / std::max<int64_t>(slotsPerWorker, 1), 1, std::max(threads, 1)));
+}
+
+}  // namespace
+
+void FormulaEngine::Count(Network& network, const CountSettings& settings) {
+    if (settings.sizeLimit > kLargestSize) {
+        WalkEngine().Count(network, settings);
+        return;
+    }
+    if (settings.colorSets <= 0 || network.nodes.empty()) return;
+    const Palette palette = ReadPalette(network);
+    FormulaWorkers workers(WorkersFor(network, settings.threads, slotsPerWorker_));
+    ColorSetCounts counts(network, palette, settings, workers);
+    counts.CountEverySet();
+    counts.SplitByExactColorSets();
+}

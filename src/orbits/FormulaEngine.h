@@ -1,0 +1,34 @@
+// The formulas engine: per-node orbit counts of the graphlets of 2..4 nodes
+// without visiting every occurrence. For each set q of the colours present it
+// takes the part of the network whose nodes carry colours within q (or none
+// in 1..5), counts non-induced copies there by closed forms plus the few
+// enumerated dense patterns (NonInducedOrbits.h), turns them into induced
+// counts (SubgraphOrbitMatrix.h), and finally splits "colours within q" into
+// "colours exactly p" (ColorSetMobius.h). Cost: one such count per subset of
+// the colours present, each about m * sqrt(m) at worst and far less on
+// sparse networks; memory linear in n + m besides the counts, which it
+// expects zero (as SizeCountVectors leaves them). A size limit of 5 is
+// handed to the walk engine; the command line refuses it before reading.
+#pragma once
+
+#include <cstdint>
+
+#include "orbits/CountingEngine.h"
+
+class FormulaEngine : public CountingEngine {
+public:
+    static constexpr std::string_view kName = "formulas";
+    static constexpr int kLargestSize = 4;
+    // Waking a worker costs about as much as counting this many neighbour
+    // slots, so a network gets one worker per that many slots (at most the
+    // threads asked for); tests pass 1 to run small networks on every worker.
+    static constexpr int64_t kSlotsPerWorker = int64_t{1} << 15;
+
+    explicit FormulaEngine(int64_t slotsPerWorker = kSlotsPerWorker) : slotsPerWorker_(slotsPerWorker) {}
+    std::string_view Name() const override { return kName; }
+    int LargestSize() const override { return kLargestSize; }
+    void Count(Network& network, const CountSettings& settings) override;
+
+private:
+    int64_t slotsPerWorker_;
+};

@@ -1,0 +1,70 @@
+#include "orbits/FormulaWorkers.h"
+
+#include <chrono>
+
+namespace {
+
+// How long an idle worker watches for the next job before it sleeps.
+constexpr auto kWatch = std::chrono::microseconds(50);
+
+}  // namespace
+
+FormulaWorkers::FormulaWorkers(int workers) : workers_(workers < 1 ? 1 : workers) {
+    for (int worker = 1; worker < workers_; ++worker) threads_.emplace_back([this, worker] { Serve(worker); });
+}
+
+FormulaWorkers::~FormulaWorkers() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+}
+
+template <typename Ready>
+void FormulaWorkers::Await(std::condition_variable& wake, Ready ready) {
+    const auto until = std::chrono::steady_clock::now() + kWatch;
+    for (int round = 0; !ready(); ++round) {
+        if (round % 64 == 63 && std::chrono::steady_clock::now() > until) {
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake.wait(lock, ready);
+            return;
+        }
+    }
+}
+
+void FormulaWorkers::RunOnEveryWorker(const std::function<void(int)>& job) {
+    if (threads_.empty()) {
+        job(0);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        job_ = &job;
+        busy_.store(static_cast<int>(threads_.size()));
+        generation_.fetch_add(1);
+    }
+    wake_.notify_all();
+    job(0);
+    Await(done_, [this] { return busy_.load() == 0; });
+}
+
+void FormulaWorkers::Serve(int worker) {
+    uint64_t seen = 0;
+    for (;;) {
+        Await(wake_, [&] { return stop_.load() || generation_.load() != seen; });
+        if (stop_.load()) return;
+        const std::function<void(int)>* job = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            seen = generation_.load();
+            job = job_;
+        }
+        (*job)(worker);
+        if (busy_.fetch_sub(1) == 1) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_.notify_one();
+        }
+    }
+}

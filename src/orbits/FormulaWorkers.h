@@ -1,0 +1,67 @@
+// A fixed team of worker threads for the formulas engine: ForEach hands the
+// indices 0..count-1 out in small blocks to whichever worker is free, the
+// calling thread working as worker 0, and returns when every index is done.
+// With one worker no thread is started and the same code runs inline. Idle
+// workers watch for the next job for a short while before they sleep, as
+// the engine runs many short jobs back to back.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class FormulaWorkers {
+public:
+    explicit FormulaWorkers(int workers);
+    ~FormulaWorkers();
+    FormulaWorkers(const FormulaWorkers&) = delete;
+    FormulaWorkers& operator=(const FormulaWorkers&) = delete;
+
+    int Count() const { return workers_; }
+
+    // Calls body(worker, i) for every i in [0, count); worker is 0..Count()-1
+    // and names per-worker scratch. Indices are taken in increasing order, one
+    // at a time at first and in blocks growing to `block` later, so heavy work
+    // placed at low indices (hubs first) spreads over all workers.
+    template <typename Body>
+    void ForEach(int64_t count, Body&& body, int64_t block = 32) {
+        if (count <= block) {  // not worth waking anyone
+            for (int64_t i = 0; i < count; ++i) body(0, i);
+            return;
+        }
+        std::atomic<int64_t> next{0};
+        RunOnEveryWorker([&](int worker) {
+            int64_t begin = next.load(std::memory_order_relaxed);
+            for (;;) {
+                if (begin >= count) return;
+                const int64_t size = begin / 64 < 1 ? 1 : begin / 64 < block ? begin / 64 : block;
+                if (!next.compare_exchange_weak(begin, begin + size, std::memory_order_relaxed)) continue;
+                const int64_t end = begin + size < count ? begin + size : count;
+                for (int64_t i = begin; i < end; ++i) body(worker, i);
+                begin = next.load(std::memory_order_relaxed);
+            }
+        });
+    }
+
+private:
+    void RunOnEveryWorker(const std::function<void(int)>& job);
+    void Serve(int worker);
+
+    // Waits until `ready` holds: watching for a while, then asleep on `wake`.
+    template <typename Ready>
+    void Await(std::condition_variable& wake, Ready ready);
+
+    const int workers_;
+    std::vector<std::thread> threads_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    const std::function<void(int)>* job_ = nullptr;
+    std::atomic<uint64_t> generation_{0};  // one more for every job
+    std::atomic<int> busy_{0};             // workers still on the current job
+    std::atomic<bool> stop_{false};
+};

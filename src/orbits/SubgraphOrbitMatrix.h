@@ -1,0 +1,201 @@
+// How the graphlets of the catalogue contain one another. subgraphOrbits[o][o']
+// is the number of edge subsets of graphlet g' (the graphlet of orbit o')
+// that join all of g''s nodes into a copy of graphlet g (the graphlet of
+// orbit o) in which one fixed node of orbit o' holds orbit o. Derived at
+// compile time from Catalogue.h by trying every edge subset of every graphlet.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <utility>
+
+#include "orbits/Catalogue.h"
+
+using OrbitMatrix = std::array<std::array<uint16_t, kOrbitCount>, kOrbitCount>;
+
+namespace subgraph_orbit_matrix {
+
+using Rows = std::array<uint8_t, 5>;  // bit j of row i: nodes i and j are joined
+
+constexpr int Degree(const Rows& rows, int node) { return std::popcount(rows[node]); }
+
+constexpr int EdgeCount(const Rows& rows) {
+    int ends = 0;
+    for (int i = 0; i < 5; ++i) ends += Degree(rows, i);
+    return ends / 2;
+}
+
+// Whether the first `nodeCount` nodes form one connected piece.
+constexpr bool Connected(const Rows& rows, int nodeCount) {
+    unsigned reached = 1;
+    for (int round = 0; round < nodeCount; ++round) {
+        for (int i = 0; i < nodeCount; ++i) {
+            if ((reached >> i) & 1) reached |= rows[i];
+        }
+    }
+    return reached == (1u << nodeCount) - 1;
+}
+
+// Extends `image` (an isomorphism from the first `node` nodes of `shape` into
+// `target`) node by node; true when all `nodeCount` nodes are placed. The
+// bounds by 5 here and in Derive only tell the compiler what the catalogue
+// guarantees.
+constexpr bool Embed(const Rows& shape, const Rows& target, int nodeCount, int node, std::array<int, 5>& image,
+                     unsigned used) {
+    if (node >= nodeCount || node >= 5) return true;
+    for (int j = 0; j < nodeCount && j < 5; ++j) {
+        if (((used >> j) & 1) || Degree(shape, node) != Degree(target, j)) continue;
+        bool fits = true;
+        for (int earlier = 0; earlier < node && fits; ++earlier) {
+            fits = ((shape[node] >> earlier) & 1) == ((target[j] >> image[earlier]) & 1);
+        }
+        if (!fits) continue;
+        image[node] = j;
+        if (Embed(shape, target, nodeCount, node + 1, image, used | (1u << j))) return true;
+    }
+    return false;
+}
+
+struct Shapes {
+    std::array<Rows, kGraphletCount> rows{};
+    std::array<int, kGraphletCount> edges{};
+};
+
+constexpr Shapes AllGraphlets() {
+    Shapes shapes;
+    for (int h = 0; h < kGraphletCount; ++h) {
+        shapes.rows[h] = GraphletAdjacency(h);
+        shapes.edges[h] = EdgeCount(shapes.rows[h]);
+    }
+    return shapes;
+}
+
+struct Identified {
+    int graphlet = -1;
+    std::array<int, 5> orbit{};  // orbit of each node of the shape
+};
+
+// The graphlet a connected shape of `nodeCount` nodes is, with its nodes' orbits.
+constexpr Identified Identify(const Shapes& all, const Rows& shape, int nodeCount, int edgeCount) {
+    Identified found;
+    for (int h = 0; h < kGraphletCount; ++h) {
+        if (graphlets[h].nodeCount != nodeCount || all.edges[h] != edgeCount) continue;
+        std::array<int, 5> image{};
+        if (!Embed(shape, all.rows[h], nodeCount, 0, image, 0)) continue;
+        found.graphlet = h;
+        for (int i = 0; i < nodeCount && i < 5; ++i) found.orbit[i] = graphlets[h].orbit[image[i]];
+        return found;
+    }
+    return found;
+}
+
+constexpr OrbitMatrix Derive(int maxNodes) {
+    OrbitMatrix matrix{};
+    const Shapes all = AllGraphlets();
+    for (int g = 0; g < kGraphletCount && graphlets[g].nodeCount <= maxNodes; ++g) {
+        const Rows& rows = all.rows[g];
+        const int nodeCount = graphlets[g].nodeCount < 5 ? graphlets[g].nodeCount : 5;
+        std::array<int, 10> edgeA{}, edgeB{};
+        int edges = 0;
+        for (int i = 0; i < nodeCount; ++i) {
+            for (int j = i + 1; j < nodeCount; ++j) {
+                if (((rows[i] >> j) & 1) && edges < 10) edgeA[edges] = i, edgeB[edges] = j, ++edges;
+            }
+        }
+        for (unsigned subset = 1; subset < (1u << edges); ++subset) {
+            Rows shape{};
+            int kept = 0;
+            for (int k = 0; k < edges; ++k) {
+                if ((subset >> k) & 1) {
+                    ++kept;
+                    shape[edgeA[k]] |= static_cast<uint8_t>(1u << edgeB[k]);
+                    shape[edgeB[k]] |= static_cast<uint8_t>(1u << edgeA[k]);
+                }
+            }
+            if (!Connected(shape, nodeCount)) continue;
+            const Identified copy = Identify(all, shape, nodeCount, kept);
+            // One fixed node per orbit of g: the first node that holds it.
+            for (int i = 0; i < nodeCount; ++i) {
+                bool first = true;
+                for (int earlier = 0; earlier < i; ++earlier) first &= graphlets[g].orbit[earlier] != graphlets[g].orbit[i];
+                if (first) ++matrix[copy.orbit[i]][graphlets[g].orbit[i]];
+            }
+        }
+    }
+    return matrix;
+}
+
+}  // namespace subgraph_orbit_matrix
+
+// The entries among the graphlets of up to `maxNodes` nodes (others are 0).
+constexpr OrbitMatrix DeriveSubgraphOrbits(int maxNodes) { return subgraph_orbit_matrix::Derive(maxNodes); }
+
+// The same fixed at compile time, for up to four nodes (the five-node part
+// takes more steps than compilers allow a constant expression by default;
+// derive it at run time instead). A template, so each size is derived only
+// where it is used.
+template <int maxNodes>
+    requires(maxNodes <= 4)
+inline constexpr OrbitMatrix subgraphOrbits = DeriveSubgraphOrbits(maxNodes);
+
+// The largest node count among the graphlets of orbits 0..orbitCount-1.
+constexpr int NodesOfOrbitCount(int orbitCount) { return orbitCount <= 1 ? 2 : orbitCount <= 4 ? 3 : orbitCount <= 15 ? 4 : 5; }
+
+// One off-diagonal entry of subgraphOrbits: row < column, value > 0.
+struct OrbitMatrixTerm {
+    int8_t row;
+    int8_t column;
+    uint16_t value;
+};
+
+// Every non-zero entry above the diagonal among orbits 0..orbitCount-1
+// (orbitCount 1, 4 or 15), by decreasing row: the order in which back
+// substitution needs them.
+template <int orbitCount>
+    requires(orbitCount <= 15)
+constexpr auto UpperOrbitTerms() {
+    constexpr const OrbitMatrix& matrix = subgraphOrbits<NodesOfOrbitCount(orbitCount)>;
+    constexpr int count = [&] {
+        int terms = 0;
+        for (int row = 0; row < orbitCount; ++row) {
+            for (int column = row + 1; column < orbitCount; ++column) terms += matrix[row][column] != 0;
+        }
+        return terms;
+    }();
+    std::array<OrbitMatrixTerm, count> terms{};
+    int next = 0;
+    for (int row = orbitCount - 1; row >= 0; --row) {
+        for (int column = row + 1; column < orbitCount; ++column) {
+            if (matrix[row][column] != 0) {
+                terms[next++] = {static_cast<int8_t>(row), static_cast<int8_t>(column), matrix[row][column]};
+            }
+        }
+    }
+    return terms;
+}
+
+namespace subgraph_orbit_matrix {
+
+template <int orbitCount>
+inline constexpr auto kUpperTerms = UpperOrbitTerms<orbitCount>();
+
+// One statement per term, so every index and factor is a constant.
+template <int orbitCount, size_t... k>
+constexpr void Substitute(std::array<uint64_t, orbitCount>& counts, std::index_sequence<k...>) {
+    constexpr const auto& terms = kUpperTerms<orbitCount>;
+    ((counts[terms[k].row] -= uint64_t{terms[k].value} * counts[terms[k].column]), ...);
+}
+
+}  // namespace subgraph_orbit_matrix
+
+// Turns one node's non-induced counts (copies of each graphlet, not
+// necessarily induced, holding the node at each orbit) into induced counts,
+// in place: the matrix is unitriangular, so back substitution needs no
+// division, and wrap-around arithmetic is exact whenever the results fit.
+template <int orbitCount>
+    requires(orbitCount <= 15)
+constexpr void InducedFromNonInduced(std::array<uint64_t, orbitCount>& counts) {
+    subgraph_orbit_matrix::Substitute<orbitCount>(
+        counts, std::make_index_sequence<subgraph_orbit_matrix::kUpperTerms<orbitCount>.size()>());
+}

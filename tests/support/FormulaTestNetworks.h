@@ -1,0 +1,38 @@
+// Seeded random networks of several shapes for the formulas engine's tests:
+// sparse and dense random graphs, graphs with hubs, preferential attachment,
+// with isolated nodes, colours of every kind (one colour, several, and
+// colours 0, 6 or -1 that belong to no colour set), and the walk engine's
+// counts on them as the reference.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "network/Network.h"
+#include "orbits/CountingEngine.h"
+
+enum class TestShape { kSparse, kDense, kHubs, kPreferential };
+enum class TestColors { kOne, kThree, kFive, kWithUncolored };
+
+struct TestNetworkSpec {
+    TestShape shape;
+    TestColors colors;
+    int nodes;
+    uint32_t seed;
+};
+
+// The network with its nodes coloured; counts not yet sized.
+Network MakeTestNetwork(const TestNetworkSpec& spec);
+
+// A readable name of the spec for failure messages.
+std::string Describe(const TestNetworkSpec& spec);
+
+// Sizes the counts for `sizeLimit`, runs the engine and returns the
+// settings used (M in colorSets).
+CountSettings CountWith(Network& network, CountingEngine& engine, int sizeLimit, int threads);
+CountSettings CountWith(Network& network, std::string_view engine, int sizeLimit, int threads);
+
+// The node vector file the engine gives for `network` (left unchanged).
+std::string NodeVectorsBy(const Network& network, CountingEngine& engine, int sizeLimit, int threads);
+std::string NodeVectorsBy(const Network& network, std::string_view engine, int sizeLimit, int threads);

@@ -1,0 +1,66 @@
+// The closed forms of the formulas engine, orbit by orbit: on hundreds of
+// seeded random networks, every node's non-induced count N_v(o) must equal
+// the matrix of the catalogue applied to the walk engine's induced counts.
+#include <gtest/gtest.h>
+
+#include "orbits/Catalogue.h"
+#include "orbits/NonInducedOrbits.h"
+#include "orbits/SubgraphOrbitMatrix.h"
+#include "support/FormulaTestNetworks.h"
+
+namespace {
+
+// N_v(o) for every node of the whole network (no colour filter).
+std::vector<OrbitRow> FormulaCounts(const Network& network, int threads) {
+    FormulaWorkers workers(threads);
+    FormulaGraph graph;
+    const std::vector<uint8_t> noBits(network.nodes.size(), 0);
+    graph.Build(ColorGroupedNeighbors(network, noBits, workers), 0, workers);
+    NonInducedOrbits counter;
+    std::vector<OrbitRow> local;
+    counter.Count(graph, 4, workers, local);
+    std::vector<OrbitRow> rows(network.nodes.size(), OrbitRow{});
+    for (int32_t v = 0; v < graph.Size(); ++v) rows[graph.NodeIndex(v)] = local[v];
+    return rows;
+}
+
+// The matrix times the walk engine's induced counts, with one colour.
+std::vector<OrbitRow> CountsFromWalks(Network network) {
+    for (Node& node : network.nodes) node.color = 1;
+    CountWith(network, "walks", 4, 1);
+    std::vector<OrbitRow> rows;
+    for (const Node& node : network.nodes) {
+        OrbitRow row{};
+        for (int o = 0; o < 15; ++o) {
+            for (int column = 0; column < 15; ++column) {
+                row[o] += subgraphOrbits<4>[o][column] * (node.counts[column] / overcount[ntype2gtype[column]]);
+            }
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST(NonInducedOrbits, EveryOrbitMatchesTheMatrixTimesTheWalkCounts) {
+    constexpr TestShape kShapes[] = {TestShape::kSparse, TestShape::kDense, TestShape::kHubs,
+                                     TestShape::kPreferential};
+    int networks = 0;
+    for (TestShape shape : kShapes) {
+        for (uint32_t seed = 1; seed <= 60; ++seed) {
+            const int nodes = shape == TestShape::kDense ? 4 + static_cast<int>(seed % 19) : 5 + static_cast<int>(seed % 40);
+            const TestNetworkSpec spec{shape, TestColors::kOne, nodes, seed};
+            const Network network = MakeTestNetwork(spec);
+            const std::vector<OrbitRow> expected = CountsFromWalks(network);
+            const std::vector<OrbitRow> actual = FormulaCounts(network, 1 + static_cast<int>(seed % 4));
+            ++networks;
+            for (size_t v = 0; v < expected.size(); ++v) {
+                for (int o = 0; o < 15; ++o) {
+                    ASSERT_EQ(actual[v][o], expected[v][o]) << "orbit " << o << ", node " << v << ", " << Describe(spec);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(networks, 240);
+}
+
+}  // namespace
