@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
 #include <utility>
 
 #include "orbits/CollisionTerms.h"
@@ -210,10 +209,11 @@ FiveNodeCounts::FiveNodeCounts() = default;
 FiveNodeCounts::~FiveNodeCounts() = default;
 
 void FiveNodeCounts::Count(const SortedAdjacency& graph, std::span<const LowerOrbitRow> lower,
-                           std::vector<FiveNodeRow>& rows, int threads) {
+                           std::vector<FiveNodeRow>& rows, FormulaWorkers& workers) {
     graph_ = graph;
     const int32_t n = graph.Size();
-    threads_ = std::max(1, std::min(threads, n));
+    workers_ = &workers;
+    threads_ = workers.Count();
     rows.assign(n, FiveNodeRow{});
     node_.assign(n, {});
     scratch_.resize(threads_);
@@ -239,24 +239,12 @@ void FiveNodeCounts::Count(const SortedAdjacency& graph, std::span<const LowerOr
     FillRows(lower, rows);
 }
 
-// Calls body(scratch, v) for every node v, blocks of `block` nodes going to
-// whichever thread is free.
+// Calls body(scratch, v) for every node v, with the scratch of the worker
+// that takes v; blocks grow to `block` nodes.
 template <typename Body>
 void FiveNodeCounts::ForEachNode(int64_t block, Body body) {
-    const int64_t n = graph_.Size();
-    std::atomic<int64_t> next{0};
-    auto work = [&](Scratch& scratch) {
-        for (;;) {
-            const int64_t begin = next.fetch_add(block, std::memory_order_relaxed);
-            if (begin >= n) return;
-            const int64_t end = std::min(n, begin + block);
-            for (int64_t v = begin; v < end; ++v) body(scratch, static_cast<int32_t>(v));
-        }
-    };
-    std::vector<std::thread> others;
-    for (int worker = 1; worker < threads_; ++worker) others.emplace_back(work, std::ref(scratch_[worker]));
-    work(scratch_[0]);
-    for (std::thread& thread : others) thread.join();
+    workers_->ForEach(graph_.Size(), [&](int worker, int64_t v) { body(scratch_[worker], static_cast<int32_t>(v)); },
+                      block);
 }
 
 // An add to a value that other threads may add to at the same time.

@@ -16,6 +16,7 @@
 #include <span>
 #include <vector>
 
+#include "orbits/FormulaWorkers.h"
 #include "orbits/SortedAdjacency.h"
 
 using LowerOrbitRow = std::array<uint64_t, 15>;   // N_v(o) for orbits 0..14
@@ -31,12 +32,11 @@ public:
     FiveNodeCounts& operator=(const FiveNodeCounts&) = delete;
 
     // Fills rows[v] for every node v of `graph`, given lower[v], the
-    // non-induced counts of orbits 0..14 at v, on `threads` threads (the
-    // calling one among them). Nodes are handed out in small blocks in
-    // increasing order, so the low-numbered ones (hubs, when nodes are
-    // numbered by decreasing degree) start first.
+    // non-induced counts of orbits 0..14 at v, on every worker. Nodes are
+    // handed out in increasing order, so the low-numbered ones (hubs, when
+    // nodes are numbered by decreasing degree) start first.
     void Count(const SortedAdjacency& graph, std::span<const LowerOrbitRow> lower, std::vector<FiveNodeRow>& rows,
-               int threads = 1);
+               FormulaWorkers& workers);
 
 private:
     struct Scratch;
@@ -57,6 +57,7 @@ private:
     void FillRows(std::span<const LowerOrbitRow> lower, std::vector<FiveNodeRow>& rows);
 
     SortedAdjacency graph_;
+    FormulaWorkers* workers_ = nullptr;
     int threads_ = 1;
     // Per slot (edge end).
     std::vector<int64_t> reverse_;     // the slot of the same edge at its other end

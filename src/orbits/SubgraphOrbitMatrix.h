@@ -1,14 +1,16 @@
 // How the graphlets of the catalogue contain one another. subgraphOrbits[o][o']
 // is the number of edge subsets of graphlet g' (the graphlet of orbit o')
 // that join all of g''s nodes into a copy of graphlet g (the graphlet of
-// orbit o) in which one fixed node of orbit o' holds orbit o. Derived at
-// compile time from Catalogue.h by trying every edge subset of every graphlet.
+// orbit o) in which one fixed node of orbit o' holds orbit o. Derived from
+// Catalogue.h by trying every edge subset of every graphlet: at compile time
+// up to four nodes, at run time for five.
 #pragma once
 
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "orbits/Catalogue.h"
 
@@ -198,4 +200,26 @@ template <int orbitCount>
 constexpr void InducedFromNonInduced(std::array<uint64_t, orbitCount>& counts) {
     subgraph_orbit_matrix::Substitute<orbitCount>(
         counts, std::make_index_sequence<subgraph_orbit_matrix::kUpperTerms<orbitCount>.size()>());
+}
+
+// The same for all 73 orbits, the five-node part of the matrix derived once
+// at run time, on first use.
+inline const std::vector<OrbitMatrixTerm>& AllUpperOrbitTerms() {
+    static const std::vector<OrbitMatrixTerm> terms = [] {
+        const OrbitMatrix matrix = DeriveSubgraphOrbits(5);
+        std::vector<OrbitMatrixTerm> found;
+        for (int row = kOrbitCount - 1; row >= 0; --row) {
+            for (int column = row + 1; column < kOrbitCount; ++column) {
+                if (matrix[row][column] != 0) {
+                    found.push_back({static_cast<int8_t>(row), static_cast<int8_t>(column), matrix[row][column]});
+                }
+            }
+        }
+        return found;
+    }();
+    return terms;
+}
+
+inline void InducedFromNonInducedAllOrbits(std::array<uint64_t, kOrbitCount>& counts) {
+    for (const OrbitMatrixTerm& term : AllUpperOrbitTerms()) counts[term.row] -= uint64_t{term.value} * counts[term.column];
 }

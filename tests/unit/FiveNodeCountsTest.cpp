@@ -63,7 +63,8 @@ TEST_P(FiveNodeCountsTest, MatchesBruteForceAtEveryNode) {
             std::vector<LowerOrbitRow> lower(n);
             for (int32_t v = 0; v < n; ++v) std::copy_n(expected[v].begin(), 15, lower[name[v]].begin());
             std::vector<FiveNodeRow> rows;
-            FiveNodeCounts().Count(adjacency.View(), lower, rows, 1 + static_cast<int>(seed % 3));
+            FormulaWorkers workers(1 + static_cast<int>(seed % 3));
+            FiveNodeCounts().Count(adjacency.View(), lower, rows, workers);
             for (int32_t v = 0; v < n; ++v) {
                 for (int o = kFirstFiveNodeOrbit; o < kOrbitCount; ++o) {
                     ASSERT_EQ(rows[name[v]][o - kFirstFiveNodeOrbit], expected[v][o])
@@ -107,7 +108,8 @@ TEST(FiveNodeCounts, InACliqueEveryCountIsCopiesPerCliqueTimesTheSets) {
             for (int o = 0; o < 15; ++o) row[o] = expected(o);
         }
         std::vector<FiveNodeRow> rows;
-        FiveNodeCounts().Count(BuildAdjacency(n, edges, IdentityNames(n)).View(), lower, rows, 2);
+        FormulaWorkers workers(2);
+        FiveNodeCounts().Count(BuildAdjacency(n, edges, IdentityNames(n)).View(), lower, rows, workers);
         for (int32_t v = 0; v < n; ++v) {
             for (int o = kFirstFiveNodeOrbit; o < kOrbitCount; ++o) {
                 ASSERT_EQ(rows[v][o - kFirstFiveNodeOrbit], expected(o)) << "clique of " << n << ", orbit " << o;
@@ -131,7 +133,8 @@ TEST(FiveNodeCounts, AHugeStarCountsItsFourLeafStarsExactly) {
         lower[leaf][0] = 1, lower[leaf][1] = kLeaves - 1, lower[leaf][6] = Choose(kLeaves - 1, 2);
     }
     std::vector<FiveNodeRow> rows;
-    FiveNodeCounts().Count(BuildAdjacency(n, edges, IdentityNames(n)).View(), lower, rows, 2);
+    FormulaWorkers workers(2);
+    FiveNodeCounts().Count(BuildAdjacency(n, edges, IdentityNames(n)).View(), lower, rows, workers);
     FiveNodeRow centre{}, leaf{};
     centre[23 - kFirstFiveNodeOrbit] = 4166416671249975000ull;  // C(100000, 4)
     leaf[22 - kFirstFiveNodeOrbit] = Choose(kLeaves - 1, 3);

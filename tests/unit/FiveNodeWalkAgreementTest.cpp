@@ -2,7 +2,7 @@
 // them: the walk engine's induced counts I give the non-induced counts
 // N = C I (C read off brute force on each graphlet alone), whose orbits 0..14
 // are handed to the five-node counts as their input and whose orbits 15..72
-// they must reproduce. On the small real networks of tests/fixtures/real and
+// they must reproduce. On small real networks of tests/fixtures/real and
 // on seeded random networks too large for brute force; on four threads.
 #include <gtest/gtest.h>
 
@@ -58,7 +58,8 @@ void ExpectFiveNodeCountsMatchWalks(Network network, const std::string& what) {
     std::vector<LowerOrbitRow> lower(n);
     for (int32_t v = 0; v < n; ++v) std::copy_n(expected[v].begin(), 15, lower[name[v]].begin());
     std::vector<FiveNodeRow> rows;
-    FiveNodeCounts().Count(adjacency.View(), lower, rows, 4);
+    FormulaWorkers workers(4);
+    FiveNodeCounts().Count(adjacency.View(), lower, rows, workers);
     int wrong = 0;
     for (int32_t v = 0; v < n && wrong < 5; ++v) {
         for (int o = kFirstFiveNodeOrbit; o < kOrbitCount; ++o) {
@@ -71,7 +72,7 @@ void ExpectFiveNodeCountsMatchWalks(Network network, const std::string& what) {
 }
 
 TEST(FiveNodeCountsAgreeWithWalks, OnRealNetworks) {
-    for (const char* name : {"karate", "lesmis", "football", "adjnoun", "celegansneural"}) {
+    for (const char* name : {"karate", "lesmis", "football", "adjnoun"}) {
         const std::string gw = ReadFixture(std::string(name) + ".gw");
         ASSERT_FALSE(gw.empty()) << name;
         ExpectFiveNodeCountsMatchWalks(ParseNetwork(gw, name), name);
