@@ -111,6 +111,15 @@ TEST(SubgraphOrbitMatrix, MatchesTheBruteForceOnEachGraphletAlone) {
     }
 }
 
+// The compile-time matrix of all orbits is the one Derive finds at run time.
+TEST(SubgraphOrbitMatrix, CompileTimeFiveNodeTableMatchesTheSearch) {
+    for (int o = 0; o < kOrbitCount; ++o) {
+        for (int column = 0; column < kOrbitCount; ++column) {
+            EXPECT_EQ(kSubgraphOrbitsAll[o][column], kMatrix[o][column]) << "orbit " << o << " within orbit " << column;
+        }
+    }
+}
+
 // Back substitution over all 73 orbits undoes the matrix.
 TEST(SubgraphOrbitMatrix, AllOrbitBackSubstitutionInvertsTheMatrix) {
     std::mt19937_64 random(5);
