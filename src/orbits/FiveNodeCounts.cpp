@@ -202,7 +202,7 @@ struct FiveNodeCounts::Scratch {
     std::vector<uint32_t> localCount;  // zero between uses
     std::vector<int32_t> localTouched;
     std::vector<std::pair<int32_t, int32_t>> pairEnds;  // (far near node, middle) of paths x-a-b-c
-    std::vector<uint64_t> fiveCycles;  // this thread's five-cycle tally per node
+    std::vector<uint64_t> fiveCycles;  // this thread's five-cycle tally per node, zero between uses
 };
 
 FiveNodeCounts::FiveNodeCounts() = default;
@@ -214,20 +214,27 @@ void FiveNodeCounts::Count(const SortedAdjacency& graph, std::span<const LowerOr
     const int32_t n = graph.Size();
     workers_ = &workers;
     threads_ = workers.Count();
-    rows.assign(n, FiveNodeRow{});
-    node_.assign(n, {});
-    scratch_.resize(threads_);
-    for (Scratch& s : scratch_) {
-        s.mark.assign(n, 0);
-        s.count.assign(n, 0);
-        s.start.assign(n, 0);
-        s.inGroup.assign(n, 0);
-        s.nearOf.assign(n, -1);
-        s.beside.assign(n, -1);
-        s.indexInGroup.assign(n, 0);
-        s.localCount.assign(n, 0);
-        s.touched.clear();
-    }
+    rows.resize(n);  // FillRows writes every entry
+    // The scratch is left clean by every pass, so it only grows; new
+    // entries start clean. Each worker prepares its own, and zeroes its
+    // share of the per-node sums.
+    scratch_.resize(std::max<size_t>(scratch_.size(), static_cast<size_t>(threads_)));
+    workers.ForEach(threads_, [&](int, int64_t worker) {
+        Scratch& s = scratch_[worker];
+        const size_t size = static_cast<size_t>(n);
+        if (s.mark.size() >= size) return;
+        s.mark.resize(size, 0);
+        s.count.resize(size, 0);
+        s.start.resize(size, 0);
+        s.inGroup.resize(size, 0);
+        s.nearOf.resize(size, -1);
+        s.beside.resize(size, -1);
+        s.indexInGroup.resize(size, 0);
+        s.localCount.resize(size, 0);
+        s.fiveCycles.resize(size, 0);
+    }, 1);
+    node_.resize(n);
+    ForEachNode(1024, [&](Scratch&, int32_t v) { node_[v].fill(0); });
     FindReverseSlots();
     CountEdgeTriangles();
     CountNeighbourSums();
@@ -683,7 +690,7 @@ void FiveNodeCounts::CountAcrossNearPairs(Scratch& scratch, int32_t x, int32_t a
 // stand second and third.
 void FiveNodeCounts::CountFiveCycles() {
     const SortedAdjacency& graph = graph_;
-    for (Scratch& scratch : scratch_) scratch.fiveCycles.assign(graph.Size(), 0);
+
     ForEachNode(4, [&](Scratch& scratch, int32_t x) {
         std::vector<uint32_t>& count = scratch.count;
         const auto ofX = graph.Neighbors(x);
@@ -733,7 +740,7 @@ void FiveNodeCounts::CountFiveCycles() {
     // nodes' wide rows.
     ForEachNode(1024, [&](Scratch&, int32_t v) {
         uint64_t total = 0;
-        for (Scratch& scratch : scratch_) total += scratch.fiveCycles[v];
+        for (Scratch& scratch : scratch_) total += std::exchange(scratch.fiveCycles[v], 0);
         node_[v][kFiveCycles] = total;
     });
 }
