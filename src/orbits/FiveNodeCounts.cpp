@@ -235,7 +235,7 @@ void FiveNodeCounts::Count(const SortedAdjacency& graph, std::span<const LowerOr
     }, 1);
     node_.resize(n);
     ForEachNode(1024, [&](Scratch&, int32_t v) { node_[v].fill(0); });
-    FindReverseSlots();
+    PrepareSlots();
     CountEdgeTriangles();
     CountNeighbourSums();
     CountTopWedgeGroups();
@@ -263,9 +263,17 @@ void FiveNodeCounts::Add(uint64_t& target, uint64_t value) const {
     }
 }
 
-void FiveNodeCounts::FindReverseSlots() {
-    reverse_.assign(graph_.Slots(), 0);
+// Sizes every per-slot value and has the workers zero it node by node, and
+// finds each slot's reverse.
+void FiveNodeCounts::PrepareSlots() {
+    const size_t slots = static_cast<size_t>(graph_.Slots());
+    for (std::vector<uint64_t>* values : {&t_, &c4e_, &k4e_, &tdeg_, &fanSide_}) values->resize(slots);
+    reverse_.resize(slots);
     ForEachNode(256, [&](Scratch&, int32_t v) {
+        const size_t first = static_cast<size_t>(graph_.First(v)), end = first + static_cast<size_t>(graph_.Degree(v));
+        for (std::vector<uint64_t>* values : {&t_, &c4e_, &k4e_, &tdeg_, &fanSide_}) {
+            std::fill(values->begin() + first, values->begin() + end, 0);
+        }
         const auto neighbors = graph_.Neighbors(v);
         for (size_t k = 0; k < neighbors.size(); ++k) {
             const auto ofU = graph_.Neighbors(neighbors[k]);
@@ -312,7 +320,6 @@ bool Joined(const SortedAdjacency& graph, int32_t u, int32_t w) {
 }  // namespace
 
 void FiveNodeCounts::CountEdgeTriangles() {
-    t_.assign(graph_.Slots(), 0);
     ForEachNode(16, [&](Scratch& scratch, int32_t x) {
         ForEachTriangleAt(graph_, x, scratch.mark, [&](int32_t, int32_t, int32_t, int64_t xy, int64_t xz, int64_t yz) {
             for (int64_t s : {xy, xz, yz}) Add(t_[s], 1), Add(t_[reverse_[s]], 1);
@@ -408,7 +415,6 @@ void FiveNodeCounts::FindInnerEdges(Scratch& scratch, std::span<const int32_t> m
 // Cost: every path x-u-w with u, w above x (the degree order keeps it near
 // m times the arboricity), plus the member pairs of groups of three or more.
 void FiveNodeCounts::CountTopWedgeGroups() {
-    c4e_.assign(graph_.Slots(), 0);
     const SortedAdjacency& graph = graph_;
     auto d = [&](int32_t v) { return static_cast<uint64_t>(graph.Degree(v)); };
     auto above = [&](int32_t u, int32_t x) {
@@ -526,8 +532,6 @@ void FiveNodeCounts::CountTopWedgeGroups() {
 // Sums over every triangle of values of its nodes and edges, and the
 // per-edge sums over common neighbours (tdeg, fanSide) that later passes read.
 void FiveNodeCounts::CountTriangleSums() {
-    tdeg_.assign(graph_.Slots(), 0);
-    fanSide_.assign(graph_.Slots(), 0);
     auto d = [&](int32_t v) { return static_cast<uint64_t>(graph_.Degree(v)); };
     ForEachNode(16, [&](Scratch& scratch, int32_t pivot) {
         ForEachTriangleAt(graph_, pivot, scratch.mark,
@@ -564,7 +568,6 @@ void FiveNodeCounts::CountTriangleSums() {
 // five-cliques as a triangle plus two joined ones above all three, and the
 // near-cliques (orbits 70, 71) from the list's size.
 void FiveNodeCounts::CountCliques() {
-    k4e_.assign(graph_.Slots(), 0);
     const SortedAdjacency& graph = graph_;
     auto d = [&](int32_t v) { return static_cast<uint64_t>(graph.Degree(v)); };
     ForEachNode(16, [&](Scratch& scratch, int32_t pivot) {
@@ -603,7 +606,10 @@ void FiveNodeCounts::CountCliques() {
             }
         });
     });
-    for (uint64_t& value : k4e_) value /= 2;
+    // Each four-clique on an edge was met from both of its triangles there.
+    ForEachNode(256, [&](Scratch&, int32_t v) {
+        for (int64_t slot = graph_.First(v); slot < graph_.First(v) + graph_.Degree(v); ++slot) k4e_[slot] /= 2;
+    });
 }
 
 // Sums over triangles of the per-edge totals of the passes before, then

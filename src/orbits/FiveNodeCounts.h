@@ -44,7 +44,7 @@ private:
     void ForEachNode(int64_t block, Body body);
     void Add(uint64_t& target, uint64_t value) const;
 
-    void FindReverseSlots();
+    void PrepareSlots();
     void CountEdgeTriangles();
     void CountNeighbourSums();
     void FindInnerEdges(Scratch& scratch, std::span<const int32_t> members) const;
