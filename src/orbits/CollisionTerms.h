@@ -1,13 +1,6 @@
-// What a cheap count of a five-node pattern overcounts. Many five-node counts
-// are easiest as S_v: the number of maps f of the pattern's nodes a..e into
-// the network with f(root) = v that keep every edge and keep apart the pairs
-// of a chosen set D (edges are kept apart anyway), but may send other nodes
-// to one node. Every such map is an injective map of one quotient of the
-// pattern (nodes merged in blocks that hold no edge and no pair of D), so
-//   S_v = sum over those quotients Q of |Aut(Q) fixing the root| * N_v(root's orbit in Q),
-// and the discrete quotient gives |Aut fixing the root| * N_v(o) for the
-// pattern itself. The other quotients have at most four nodes. Derived at
-// compile time from the catalogue; relies only on Catalogue.h.
+// What a cheap count of a five-node pattern overcounts: the weights of the
+// smaller graphlets its merged nodes form, derived at compile time from the
+// catalogue (Catalogue.h) by trying every merging of the pattern's nodes.
 #pragma once
 
 #include <algorithm>
@@ -77,8 +70,15 @@ constexpr int OrbitOfRoot(const Rows& shape, int k, int root) {
 
 }  // namespace collision_terms
 
-// The quotients' weights for one cheap count: S_v = stabilizer * N_v(o) +
-// sum over lower orbits o' of lower[o'] * N_v(o').
+// A cheap count S_v is the number of maps f of the pattern's nodes a..e
+// into the network with f(root) = v that keep every edge and keep apart the
+// pairs of a chosen set D (edges are kept apart anyway), but may send other
+// nodes to one node. Every such map is an injective map of one quotient of
+// the pattern (nodes merged in blocks that hold no edge and no pair of D), so
+//   S_v = sum over those quotients Q of |Aut(Q) fixing the root| * N_v(root's orbit in Q),
+// the discrete quotient giving |Aut fixing the root| * N_v(o), the others
+// having at most four nodes. The terms: S_v = stabilizer * N_v(o) + sum over
+// lower orbits o' of lower[o'] * N_v(o').
 struct CollisionTerms {
     std::array<uint16_t, 15> lower{};
     uint16_t stabilizer = 0;

@@ -1,14 +1,7 @@
-// Non-induced counts of the five-node orbits 15..72 at every node: N_v(o) is
-// the number of copies of o's graphlet (node sets with a chosen set of edges
-// forming it, other pairs free) that hold v at orbit o. Trees and the shapes
-// made of triangles, four-cycles and four-cliques with trees hung on them
-// come from closed forms over per-node and per-edge sums, less what merging
-// their nodes overcounts (CollisionTerms.h, which needs the counts of orbits
-// 0..14); the denser shapes come from three enumerations: triangles with
-// their common neighbours, two-step paths grouped by far end from every
-// node, and five-cycles from their first node. Arithmetic wraps modulo 2^64;
-// every result is exact when twice it fits (some closed forms count each
-// copy twice, once per mirror image, before halving).
+// Non-induced counts of the five-node orbits 15..72 at every node of a
+// sorted graph, from closed forms, the overcount of merged nodes
+// (CollisionTerms.h) and a few enumerations; relies on the counts of orbits
+// 0..14 being given, and on FormulaWorkers for its threads.
 #pragma once
 
 #include <array>
@@ -24,6 +17,17 @@ using FiveNodeRow = std::array<uint64_t, 58>;     // N_v(o) for orbit o at o - 1
 
 constexpr int kFirstFiveNodeOrbit = 15;
 
+// N_v(o) is the number of copies of o's graphlet (node sets with a chosen
+// set of edges forming it, other pairs free) that hold v at orbit o. Trees
+// and the shapes made of triangles, four-cycles and four-cliques with trees
+// hung on them come from closed forms over per-node and per-edge sums; the
+// denser shapes from enumerations, each structure met once from its lowest
+// node: triangles with their common neighbours, the two-step paths above
+// each node grouped by far end, and the three-step paths above each node
+// (five-cycles, and K2,3s and bridged diamonds whose lowest node meets one
+// side). Arithmetic wraps modulo 2^64; every result is exact when twice it
+// fits (some closed forms count each copy twice, once per mirror image,
+// before halving).
 class FiveNodeCounts {
 public:
     FiveNodeCounts();

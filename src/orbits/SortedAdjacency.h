@@ -1,8 +1,7 @@
 // A read-only view of a simple undirected graph as offsets into one array of
-// neighbour lists, each list sorted ascending: the neighbours of v sit at
-// slots offsets[v] .. offsets[v+1]-1, one slot per edge end. Counting code
-// that keeps per-edge values indexes them by slot. Any node numbering is
-// valid; numbering by decreasing degree makes the enumerations cheapest.
+// sorted neighbour lists: v's neighbours sit at slots offsets[v] ..
+// offsets[v+1]-1, one slot per edge end, and per-edge values are kept by
+// slot. Any node numbering is valid; decreasing degree is cheapest.
 #pragma once
 
 #include <cstdint>

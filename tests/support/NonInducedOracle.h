@@ -1,9 +1,7 @@
 // Brute-force non-induced orbit counts for small graphs, the oracle of the
-// closed-form counts: N_v(o) is the number of copies of o's graphlet (a node
-// set with a chosen set of its edges forming that graphlet, other pairs free)
-// that hold v at orbit o. Found by trying every node set of 2..5 nodes and
-// every subset of the edges among them; cost about n^5 * 2^10, so only for
-// graphs of a dozen or so nodes.
+// closed-form counts: every node set of 2..5 nodes and every subset of the
+// edges among them (about n^5 * 2^10 steps, so a dozen nodes or so).
+// Relies only on the catalogue.
 #pragma once
 
 #include <array>
@@ -13,6 +11,8 @@
 
 #include "orbits/Catalogue.h"
 
+// N_v(o): the copies of o's graphlet (a node set with a chosen set of its
+// edges forming that graphlet, other pairs free) that hold v at orbit o.
 using OracleRow = std::array<uint64_t, kOrbitCount>;
 
 // Rows of non-induced counts, one per node 0..n-1, for a simple undirected graph.
