@@ -233,7 +233,7 @@ void FiveNodeCounts::Count(const SortedAdjacency& graph, std::span<const LowerOr
         s.localCount.resize(size, 0);
         s.fiveCycles.resize(size, 0);
     }, 1);
-    node_.resize(n);
+    node_.Grow(static_cast<size_t>(n));
     ForEachNode(1024, [&](Scratch&, int32_t v) { node_[v].fill(0); });
     PrepareSlots();
     CountEdgeTriangles();
@@ -267,12 +267,12 @@ void FiveNodeCounts::Add(uint64_t& target, uint64_t value) const {
 // finds each slot's reverse.
 void FiveNodeCounts::PrepareSlots() {
     const size_t slots = static_cast<size_t>(graph_.Slots());
-    for (std::vector<uint64_t>* values : {&t_, &c4e_, &k4e_, &tdeg_, &fanSide_}) values->resize(slots);
-    reverse_.resize(slots);
+    for (Buffer<uint64_t>* values : {&t_, &c4e_, &k4e_, &tdeg_, &fanSide_}) values->Grow(slots);
+    reverse_.Grow(slots);
     ForEachNode(256, [&](Scratch&, int32_t v) {
         const size_t first = static_cast<size_t>(graph_.First(v)), end = first + static_cast<size_t>(graph_.Degree(v));
-        for (std::vector<uint64_t>* values : {&t_, &c4e_, &k4e_, &tdeg_, &fanSide_}) {
-            std::fill(values->begin() + first, values->begin() + end, 0);
+        for (Buffer<uint64_t>* values : {&t_, &c4e_, &k4e_, &tdeg_, &fanSide_}) {
+            std::fill(values->data.get() + first, values->data.get() + end, 0);
         }
         const auto neighbors = graph_.Neighbors(v);
         for (size_t k = 0; k < neighbors.size(); ++k) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -63,15 +64,28 @@ private:
     SortedAdjacency graph_;
     FormulaWorkers* workers_ = nullptr;
     int threads_ = 1;
+    // Storage that only grows and is left unfilled when it does, so that the
+    // workers, not the allocating thread, touch it first when they zero it.
+    template <typename T>
+    struct Buffer {
+        std::unique_ptr<T[]> data;
+        size_t size = 0;
+        void Grow(size_t n) {
+            if (n > size) data = std::make_unique_for_overwrite<T[]>(n), size = n;
+        }
+        T& operator[](size_t i) { return data[i]; }
+        const T& operator[](size_t i) const { return data[i]; }
+    };
+
     // Per slot (edge end).
-    std::vector<int64_t> reverse_;     // the slot of the same edge at its other end
-    std::vector<uint64_t> t_;          // triangles on the edge
-    std::vector<uint64_t> c4e_;        // four-cycles through the edge
-    std::vector<uint64_t> k4e_;        // four-cliques holding the edge
-    std::vector<uint64_t> tdeg_;       // sum of the degrees of the edge's common neighbours
-    std::vector<uint64_t> fanSide_;    // at slot (c, e): sum over common neighbours d of c, e of t(d, e)
+    Buffer<int64_t> reverse_;     // the slot of the same edge at its other end
+    Buffer<uint64_t> t_;          // triangles on the edge
+    Buffer<uint64_t> c4e_;        // four-cycles through the edge
+    Buffer<uint64_t> k4e_;        // four-cliques holding the edge
+    Buffer<uint64_t> tdeg_;       // sum of the degrees of the edge's common neighbours
+    Buffer<uint64_t> fanSide_;    // at slot (c, e): sum over common neighbours d of c, e of t(d, e)
     // Per node: the sums that the closed forms read.
-    std::vector<std::array<uint64_t, 64>> node_;
+    Buffer<std::array<uint64_t, 64>> node_;
     // One per thread.
     std::vector<Scratch> scratch_;
 };
