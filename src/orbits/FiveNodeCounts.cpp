@@ -208,13 +208,13 @@ struct FiveNodeCounts::Scratch {
 FiveNodeCounts::FiveNodeCounts() = default;
 FiveNodeCounts::~FiveNodeCounts() = default;
 
-void FiveNodeCounts::Count(const SortedAdjacency& graph, std::span<const LowerOrbitRow> lower,
-                           std::vector<FiveNodeRow>& rows, FormulaWorkers& workers) {
+std::span<const FiveNodeRow> FiveNodeCounts::Count(const SortedAdjacency& graph, std::span<const LowerOrbitRow> lower,
+                                                  FormulaWorkers& workers) {
     graph_ = graph;
     const int32_t n = graph.Size();
     workers_ = &workers;
     threads_ = workers.Count();
-    rows.resize(n);  // FillRows writes every entry
+    rows_.Grow(static_cast<size_t>(n));  // FillRows writes every entry
     // The scratch is left clean by every pass, so it only grows; new
     // entries start clean. Each worker prepares its own, and zeroes its
     // share of the per-node sums.
@@ -243,7 +243,8 @@ void FiveNodeCounts::Count(const SortedAdjacency& graph, std::span<const LowerOr
     CountCliques();
     CountTriangleSumsOfEdgeTotals();
     CountFiveCycles();
-    FillRows(lower, rows);
+    FillRows(lower);
+    return {rows_.data.get(), static_cast<size_t>(n)};
 }
 
 // Calls body(scratch, v) for every node v, with the scratch of the worker
@@ -752,11 +753,11 @@ void FiveNodeCounts::CountFiveCycles() {
 }
 
 
-void FiveNodeCounts::FillRows(std::span<const LowerOrbitRow> lower, std::vector<FiveNodeRow>& rows) {
+void FiveNodeCounts::FillRows(std::span<const LowerOrbitRow> lower) {
     const SortedAdjacency& graph = graph_;
     ForEachNode(256, [&](Scratch&, int32_t v) {
         const auto& s = node_[v];
-        FiveNodeRow& row = rows[v];
+        FiveNodeRow& row = rows_[v];
         const uint64_t d = static_cast<uint64_t>(graph.Degree(v));
         const uint64_t t = s[kTriangles];
         // Cheap counts (see kCheapCounts): maps of the graphlet with v at the

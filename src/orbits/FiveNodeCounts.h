@@ -36,12 +36,13 @@ public:
     FiveNodeCounts(const FiveNodeCounts&) = delete;
     FiveNodeCounts& operator=(const FiveNodeCounts&) = delete;
 
-    // Fills rows[v] for every node v of `graph`, given lower[v], the
-    // non-induced counts of orbits 0..14 at v, on every worker. Nodes are
-    // handed out in increasing order, so the low-numbered ones (hubs, when
-    // nodes are numbered by decreasing degree) start first.
-    void Count(const SortedAdjacency& graph, std::span<const LowerOrbitRow> lower, std::vector<FiveNodeRow>& rows,
-               FormulaWorkers& workers);
+    // The rows of every node v of `graph` (valid until the next count),
+    // given lower[v], the non-induced counts of orbits 0..14 at v, counted on
+    // every worker. Nodes are handed out in increasing order, so the
+    // low-numbered ones (hubs, when nodes are numbered by decreasing degree)
+    // start first.
+    std::span<const FiveNodeRow> Count(const SortedAdjacency& graph, std::span<const LowerOrbitRow> lower,
+                                       FormulaWorkers& workers);
 
 private:
     struct Scratch;
@@ -59,7 +60,7 @@ private:
     void CountTriangleSumsOfEdgeTotals();
     void CountFiveCycles();
     void CountAcrossNearPairs(Scratch& scratch, int32_t x, int32_t a);
-    void FillRows(std::span<const LowerOrbitRow> lower, std::vector<FiveNodeRow>& rows);
+    void FillRows(std::span<const LowerOrbitRow> lower);
 
     SortedAdjacency graph_;
     FormulaWorkers* workers_ = nullptr;
@@ -84,8 +85,9 @@ private:
     Buffer<uint64_t> k4e_;        // four-cliques holding the edge
     Buffer<uint64_t> tdeg_;       // sum of the degrees of the edge's common neighbours
     Buffer<uint64_t> fanSide_;    // at slot (c, e): sum over common neighbours d of c, e of t(d, e)
-    // Per node: the sums that the closed forms read.
+    // Per node: the sums that the closed forms read, and the counts.
     Buffer<std::array<uint64_t, 64>> node_;
+    Buffer<FiveNodeRow> rows_;
     // One per thread.
     std::vector<Scratch> scratch_;
 };

@@ -131,7 +131,8 @@ private:
     void CountSet(uint32_t q, int64_t slot) {
         graph_.Build(grouped_, q, workers_);
         counter_.Count(graph_, std::min(sizeLimit_, 4), workers_, rows_);
-        if (sizeLimit_ == 5) five_.Count(graph_.Adjacency(), rows_, fiveRows_, workers_);
+        const std::span<const FiveNodeRow> fiveRows =
+            sizeLimit_ == 5 ? five_.Count(graph_.Adjacency(), rows_, workers_) : std::span<const FiveNodeRow>();
         // In node order, so the writes run through memory.
         workers_.ForEach(network_.Size(), [&](int, int64_t node) {
             const int32_t v = graph_.NumberOf(static_cast<int32_t>(node));
@@ -141,7 +142,7 @@ private:
             const uint64_t* induced = row.data();
             if (sizeLimit_ == 5) {
                 std::copy(row.begin(), row.end(), all.begin());
-                std::copy(fiveRows_[v].begin(), fiveRows_[v].end(), all.begin() + 15);
+                std::copy(fiveRows[v].begin(), fiveRows[v].end(), all.begin() + 15);
                 InducedFromNonInducedAllOrbits(all);
                 induced = all.data();
             } else {
@@ -189,7 +190,6 @@ private:
     NonInducedOrbits counter_;
     std::vector<OrbitRow> rows_;
     FiveNodeCounts five_;
-    std::vector<FiveNodeRow> fiveRows_;
     std::vector<uint64_t> gathered_;
     std::vector<uint8_t> inBlock_;  // per node: the slots of the current block it has counts in
     int64_t lastBlock_ = -1;

@@ -62,9 +62,9 @@ TEST_P(FiveNodeCountsTest, MatchesBruteForceAtEveryNode) {
             const OwnedAdjacency adjacency = BuildAdjacency(n, edges, name);
             std::vector<LowerOrbitRow> lower(n);
             for (int32_t v = 0; v < n; ++v) std::copy_n(expected[v].begin(), 15, lower[name[v]].begin());
-            std::vector<FiveNodeRow> rows;
             FormulaWorkers workers(1 + static_cast<int>(seed % 3));
-            FiveNodeCounts().Count(adjacency.View(), lower, rows, workers);
+            FiveNodeCounts counts;
+            const std::span<const FiveNodeRow> rows = counts.Count(adjacency.View(), lower, workers);
             for (int32_t v = 0; v < n; ++v) {
                 for (int o = kFirstFiveNodeOrbit; o < kOrbitCount; ++o) {
                     ASSERT_EQ(rows[name[v]][o - kFirstFiveNodeOrbit], expected[v][o])
@@ -107,9 +107,10 @@ TEST(FiveNodeCounts, InACliqueEveryCountIsCopiesPerCliqueTimesTheSets) {
         for (LowerOrbitRow& row : lower) {
             for (int o = 0; o < 15; ++o) row[o] = expected(o);
         }
-        std::vector<FiveNodeRow> rows;
         FormulaWorkers workers(2);
-        FiveNodeCounts().Count(BuildAdjacency(n, edges, IdentityNames(n)).View(), lower, rows, workers);
+        FiveNodeCounts counts;
+        const OwnedAdjacency adjacency = BuildAdjacency(n, edges, IdentityNames(n));
+        const std::span<const FiveNodeRow> rows = counts.Count(adjacency.View(), lower, workers);
         for (int32_t v = 0; v < n; ++v) {
             for (int o = kFirstFiveNodeOrbit; o < kOrbitCount; ++o) {
                 ASSERT_EQ(rows[v][o - kFirstFiveNodeOrbit], expected(o)) << "clique of " << n << ", orbit " << o;
@@ -132,9 +133,10 @@ TEST(FiveNodeCounts, AHugeStarCountsItsFourLeafStarsExactly) {
     for (int32_t leaf = 1; leaf <= kLeaves; ++leaf) {
         lower[leaf][0] = 1, lower[leaf][1] = kLeaves - 1, lower[leaf][6] = Choose(kLeaves - 1, 2);
     }
-    std::vector<FiveNodeRow> rows;
     FormulaWorkers workers(2);
-    FiveNodeCounts().Count(BuildAdjacency(n, edges, IdentityNames(n)).View(), lower, rows, workers);
+    FiveNodeCounts counts;
+    const OwnedAdjacency adjacency = BuildAdjacency(n, edges, IdentityNames(n));
+    const std::span<const FiveNodeRow> rows = counts.Count(adjacency.View(), lower, workers);
     FiveNodeRow centre{}, leaf{};
     centre[23 - kFirstFiveNodeOrbit] = 4166416671249975000ull;  // C(100000, 4)
     leaf[22 - kFirstFiveNodeOrbit] = Choose(kLeaves - 1, 3);

@@ -57,9 +57,9 @@ void ExpectFiveNodeCountsMatchWalks(Network network, const std::string& what) {
     const OwnedAdjacency adjacency = BuildAdjacency(n, edges, name);
     std::vector<LowerOrbitRow> lower(n);
     for (int32_t v = 0; v < n; ++v) std::copy_n(expected[v].begin(), 15, lower[name[v]].begin());
-    std::vector<FiveNodeRow> rows;
     FormulaWorkers workers(4);
-    FiveNodeCounts().Count(adjacency.View(), lower, rows, workers);
+    FiveNodeCounts counts;
+    const std::span<const FiveNodeRow> rows = counts.Count(adjacency.View(), lower, workers);
     int wrong = 0;
     for (int32_t v = 0; v < n && wrong < 5; ++v) {
         for (int o = kFirstFiveNodeOrbit; o < kOrbitCount; ++o) {
