@@ -69,7 +69,7 @@ enum NodeSum : int {
 };
 static_assert(kNodeSumCount <= 64);
 
-// Direct counts, filled straight into the row at orbit - 15.
+// The place of orbit o in a row.
 constexpr int At(int orbit) { return orbit - kFirstFiveNodeOrbit; }
 
 uint64_t PairsOf(uint64_t x) {
