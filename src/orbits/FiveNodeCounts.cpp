@@ -193,16 +193,18 @@ struct FiveNodeCounts::Scratch {
     std::vector<uint64_t> degreeInGroup;
     std::vector<int32_t> common;
     std::vector<int32_t> nearOf;     // -1, or the pivot whose upper neighbour the node is
-    std::vector<int32_t> beside;     // -1, or the near node the node is joined to
     std::vector<int32_t> members;    // the nodes of middles, group by group
     std::vector<int32_t> indexInGroup;
     std::vector<std::pair<uint32_t, uint32_t>> innerEdges;
     std::vector<uint64_t> innerDegree;
     std::vector<uint64_t> rimExtra;
-    std::vector<uint32_t> localCount;  // zero between uses
+    std::vector<uint32_t> localCount;  // zero between uses; also the near ends of a middle
     std::vector<int32_t> localTouched;
     std::vector<std::pair<int32_t, int32_t>> pairEnds;  // (far near node, middle) of paths x-a-b-c
     std::vector<uint64_t> fiveCycles;  // this thread's five-cycle tally per node, zero between uses
+    std::vector<uint64_t> closingSum;  // R(b) of the five-cycle pass
+    std::vector<uint32_t> closingEnds; // K(b) of the five-cycle pass
+    std::vector<int32_t> nearEnds;     // per middle b, its upper neighbours that are near
 };
 
 FiveNodeCounts::FiveNodeCounts() = default;
@@ -228,10 +230,11 @@ std::span<const FiveNodeRow> FiveNodeCounts::Count(const SortedAdjacency& graph,
         s.start.resize(size, 0);
         s.inGroup.resize(size, 0);
         s.nearOf.resize(size, -1);
-        s.beside.resize(size, -1);
         s.indexInGroup.resize(size, 0);
         s.localCount.resize(size, 0);
         s.fiveCycles.resize(size, 0);
+        s.closingSum.resize(size, 0);
+        s.closingEnds.resize(size, 0);
     }, 1);
     node_.Grow(static_cast<size_t>(n));
     ForEachNode(1024, [&](Scratch&, int32_t v) { node_[v].fill(0); });
@@ -691,13 +694,19 @@ void FiveNodeCounts::CountAcrossNearPairs(Scratch& scratch, int32_t x, int32_t a
 }
 
 // Five-cycles from their lowest node x: paths x-a-b with a, b above x give
-// count[b]; each path x-a-b-c is closed by the count[c] second neighbours d
-// of x through c, less d = a and d = b. Every cycle is met in both
-// directions, so x takes half; a and b take each direction in which they
-// stand second and third.
+// count[b]; a path x-a-b-c is closed by the count[c] second neighbours d of
+// x through c, less d = a and d = b. Summed over c once per middle b (R(b):
+// the counts of b's upper neighbours, K(b): how many are non-zero), each
+// path x-a-b then closes R(b) - count[a] - bNear (K(b) - [count[a] > 0])
+// times, less the t(a, b) common neighbours of a and b above x (d = a),
+// which CountTrianglesBelowFiveCycles takes away for all x at once. Every
+// cycle is met in both directions, so x takes half; a and b take each
+// direction in which they stand second and third. The same walk lists the
+// paths x-a-b-c that end at another upper neighbour c of x, for
+// CountAcrossNearPairs.
 void FiveNodeCounts::CountFiveCycles() {
     const SortedAdjacency& graph = graph_;
-
+    CountTrianglesBelowFiveCycles();
     ForEachNode(4, [&](Scratch& scratch, int32_t x) {
         std::vector<uint32_t>& count = scratch.count;
         const auto ofX = graph.Neighbors(x);
@@ -708,39 +717,51 @@ void FiveNodeCounts::CountFiveCycles() {
                 if (b > x && count[b]++ == 0) scratch.touched.push_back(b);
             }
         }
+        // Once per middle b: its sums over upper neighbours, and those that are near.
+        scratch.nearEnds.clear();
+        for (size_t i = 0; i < scratch.touched.size(); ++i) {
+            if (i + 2 < scratch.touched.size()) {
+                __builtin_prefetch(graph.targets.data() + graph.offsets[scratch.touched[i + 2]]);
+            }
+            const int32_t b = scratch.touched[i];
+            const auto ofB = graph.Neighbors(b);
+            uint64_t sum = 0;
+            uint32_t ends = 0;
+            scratch.start[b] = static_cast<int64_t>(scratch.nearEnds.size());
+            for (auto c = std::upper_bound(ofB.begin(), ofB.end(), x); c != ofB.end(); ++c) {
+                sum += count[*c];
+                ends += count[*c] != 0;
+                if (scratch.nearOf[*c] == x) scratch.nearEnds.push_back(*c);
+            }
+            scratch.closingSum[b] = sum;
+            scratch.closingEnds[b] = ends;
+            scratch.localCount[b] = static_cast<uint32_t>(scratch.nearEnds.size() - static_cast<size_t>(scratch.start[b]));
+        }
         std::vector<uint64_t>& cycles = scratch.fiveCycles;
         uint64_t atX = 0;
         for (int32_t a : above) {
             uint64_t atA = 0;
             const auto ofA = graph.Neighbors(a);
-            for (int32_t c : ofA) scratch.beside[c] = a;
-            const size_t firstAbove = static_cast<size_t>(std::upper_bound(ofA.begin(), ofA.end(), x) - ofA.begin());
-            for (size_t k = firstAbove; k < ofA.size(); ++k) {
-                // The lists of the next middles are fetched ahead: reading
-                // them is what this loop waits for.
-                if (k + 4 < ofA.size()) __builtin_prefetch(graph.offsets.data() + ofA[k + 4]);
-                if (k + 2 < ofA.size()) __builtin_prefetch(graph.targets.data() + graph.offsets[ofA[k + 2]]);
-                const int32_t b = ofA[k];
-                const uint64_t bNear = scratch.nearOf[b] == x ? 1 : 0;
-                uint64_t closing = 0;
-                const auto ofB = graph.Neighbors(b);
-                for (auto c = std::upper_bound(ofB.begin(), ofB.end(), x); c != ofB.end(); ++c) {
-                    if (*c == a) continue;
-                    if (*c > a && scratch.nearOf[*c] == x) scratch.pairEnds.emplace_back(*c, b);
-                    if (count[*c] == 0) continue;
-                    closing += count[*c] - (scratch.beside[*c] == a ? 1 : 0) - bNear;
-                }
+            const uint64_t countA = count[a];
+            const uint64_t reachedA = countA != 0 ? 1 : 0;
+            for (auto b = std::upper_bound(ofA.begin(), ofA.end(), x); b != ofA.end(); ++b) {
+                const uint64_t bNear = scratch.nearOf[*b] == x ? 1 : 0;
+                const uint64_t closing =
+                    scratch.closingSum[*b] - countA - bNear * (scratch.closingEnds[*b] - reachedA);
                 atX += closing;
                 atA += closing;
-                cycles[b] += closing;
+                cycles[*b] += closing;
+                const int32_t* nearEnd = scratch.nearEnds.data() + scratch.start[*b];
+                for (uint32_t k = 0; k < scratch.localCount[*b]; ++k) {
+                    if (nearEnd[k] > a) scratch.pairEnds.emplace_back(nearEnd[k], *b);
+                }
             }
-            for (int32_t c : graph.Neighbors(a)) scratch.beside[c] = -1;
             cycles[a] += atA;
             CountAcrossNearPairs(scratch, x, a);
         }
         for (int32_t a : above) scratch.nearOf[a] = -1;
         cycles[x] += atX / 2;
-        for (int32_t b : scratch.touched) count[b] = 0;
+        for (int32_t b : scratch.touched) count[b] = 0, scratch.localCount[b] = 0;
         scratch.touched.clear();
     });
     // Each thread kept its own dense tally, far cheaper to add to than the
@@ -752,6 +773,30 @@ void FiveNodeCounts::CountFiveCycles() {
     });
 }
 
+// What CountFiveCycles leaves in: for every pivot x and path x-a-b, the
+// common neighbours c of a and b above x (closing d = a). Summed over all
+// x, a triangle {a, b, c} with lowest node m is met once for every
+// neighbour x of one of its nodes below m: that node (as a) loses 2, each
+// other node (as b) loses 1, and x loses 1 (half of the 2 it was given).
+void FiveNodeCounts::CountTrianglesBelowFiveCycles() {
+    ForEachNode(16, [&](Scratch& scratch, int32_t pivot) {
+        std::vector<uint64_t>& cycles = scratch.fiveCycles;
+        ForEachTriangleAt(graph_, pivot, scratch.mark, [&](int32_t x, int32_t y, int32_t z, int64_t, int64_t, int64_t) {
+            const int32_t lowest = z;  // z < y < x
+            const int32_t nodes[3] = {x, y, z};
+            for (int i = 0; i < 3; ++i) {
+                const auto ofA = graph_.Neighbors(nodes[i]);
+                const auto below = ofA.first(static_cast<size_t>(std::lower_bound(ofA.begin(), ofA.end(), lowest) - ofA.begin()));
+                const uint64_t ways = below.size();
+                if (ways == 0) continue;
+                cycles[nodes[i]] -= 2 * ways;
+                cycles[nodes[(i + 1) % 3]] -= ways;
+                cycles[nodes[(i + 2) % 3]] -= ways;
+                for (int32_t w : below) cycles[w] -= 1;
+            }
+        });
+    });
+}
 
 void FiveNodeCounts::FillRows(std::span<const LowerOrbitRow> lower) {
     const SortedAdjacency& graph = graph_;

@@ -59,6 +59,7 @@ private:
     void CountCliques();
     void CountTriangleSumsOfEdgeTotals();
     void CountFiveCycles();
+    void CountTrianglesBelowFiveCycles();
     void CountAcrossNearPairs(Scratch& scratch, int32_t x, int32_t a);
     void FillRows(std::span<const LowerOrbitRow> lower);
 
