@@ -8,11 +8,11 @@
 #include "orbits/ColorGroupedNeighbors.h"
 #include "orbits/ColorSetMobius.h"
 #include "orbits/ColorSets.h"
+#include "orbits/FiveNodeCounts.h"
 #include "orbits/FormulaGraph.h"
 #include "orbits/FormulaWorkers.h"
 #include "orbits/NonInducedOrbits.h"
 #include "orbits/SubgraphOrbitMatrix.h"
-#include "orbits/WalkEngine.h"
 
 namespace {
 
@@ -82,15 +82,26 @@ public:
     // Replaces every node's "colours within q" counts by "colours exactly p"
     // counts, times the overcount of each orbit's graphlet.
     void SplitByExactColorSets() {
+        if (orbits_ <= 15) {
+            SplitByExactColorSets<15>();
+        } else {
+            SplitByExactColorSets<kOrbitCount>();
+        }
+    }
+
+private:
+    // The split with room for `width` orbits per colour set.
+    template <size_t width>
+    void SplitByExactColorSets() {
         const ExactColorSets inversion(palette_.present, sizeLimit_);
         std::vector<uint32_t> held;  // the non-empty sets of colours present that a graphlet can hold
         for (uint32_t q = 1; q < 32; ++q) {
             if ((q & ~palette_.present) == 0 && CanHold(q, sizeLimit_)) held.push_back(q);
         }
-        std::array<uint64_t, 15> times{};
+        std::array<uint64_t, width> times{};
         for (int o = 0; o < orbits_; ++o) times[o] = static_cast<uint64_t>(overcount[ntype2gtype[o]]);
         // Per worker, bySet[q][o]; the entries no node writes stay 0.
-        using BySet = std::array<std::array<uint64_t, 15>, 32>;
+        using BySet = std::array<std::array<uint64_t, width>, 32>;
         std::vector<BySet> scratch(workers_.Count(), BySet{});
         workers_.ForEach(network_.Size(), [&](int worker, int64_t node) {
             uint64_t* counts = network_.nodes[node].counts.data();
@@ -114,26 +125,36 @@ public:
         }, 256);
     }
 
-private:
     // Counts the part of colour set q into uncolored_ (q = 0), the node's
     // counts, or gathered_[(node * block_ + slot) * orbits_ + o], marking
     // the node's slot.
     void CountSet(uint32_t q, int64_t slot) {
         graph_.Build(grouped_, q, workers_);
-        counter_.Count(graph_, sizeLimit_, workers_, rows_);
+        counter_.Count(graph_, std::min(sizeLimit_, 4), workers_, rows_);
+        const std::span<const FiveNodeRow> fiveRows =
+            sizeLimit_ == 5 ? five_.Count(graph_.Adjacency(), rows_, workers_) : std::span<const FiveNodeRow>();
         // In node order, so the writes run through memory.
         workers_.ForEach(network_.Size(), [&](int, int64_t node) {
             const int32_t v = graph_.NumberOf(static_cast<int32_t>(node));
             if (v < 0) return;
             OrbitRow& row = rows_[v];
-            InducedFromNonInduced<15>(row);
+            std::array<uint64_t, kOrbitCount> all;
+            const uint64_t* induced = row.data();
+            if (sizeLimit_ == 5) {
+                std::copy(row.begin(), row.end(), all.begin());
+                std::copy(fiveRows[v].begin(), fiveRows[v].end(), all.begin() + 15);
+                InducedFromNonInducedAllOrbits(all);
+                induced = all.data();
+            } else {
+                InducedFromNonInduced<15>(row);
+            }
             if (q == 0) {
-                std::copy(row.begin(), row.begin() + orbits_, uncolored_.data() + node * orbits_);
+                std::copy(induced, induced + orbits_, uncolored_.data() + node * orbits_);
             } else if (!gather_) {
                 uint64_t* counts = network_.nodes[node].counts.data() + (q - 1);
-                for (int o = 0; o < orbits_; ++o) counts[o * M_] = row[o];
+                for (int o = 0; o < orbits_; ++o) counts[o * M_] = induced[o];
             } else {
-                std::copy(row.begin(), row.begin() + orbits_, gathered_.data() + (node * block_ + slot) * orbits_);
+                std::copy(induced, induced + orbits_, gathered_.data() + (node * block_ + slot) * orbits_);
                 inBlock_[node] |= static_cast<uint8_t>(1u << slot);
             }
         }, 512);
@@ -168,6 +189,7 @@ private:
     FormulaGraph graph_;
     NonInducedOrbits counter_;
     std::vector<OrbitRow> rows_;
+    FiveNodeCounts five_;
     std::vector<uint64_t> gathered_;
     std::vector<uint8_t> inBlock_;  // per node: the slots of the current block it has counts in
     int64_t lastBlock_ = -1;
@@ -183,10 +205,6 @@ int WorkersFor(const Network& network, int threads, int64_t slotsPerWorker) {
 }  // namespace
 
 void FormulaEngine::Count(Network& network, const CountSettings& settings) {
-    if (settings.sizeLimit > kLargestSize) {
-        WalkEngine().Count(network, settings);
-        return;
-    }
     if (settings.colorSets <= 0 || network.nodes.empty()) return;
     const Palette palette = ReadPalette(network);
     FormulaWorkers workers(WorkersFor(network, settings.threads, slotsPerWorker_));

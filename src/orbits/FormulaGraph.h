@@ -13,6 +13,7 @@
 
 #include "orbits/ColorGroupedNeighbors.h"
 #include "orbits/FormulaWorkers.h"
+#include "orbits/SortedAdjacency.h"
 
 class FormulaGraph {
 public:
@@ -34,6 +35,8 @@ public:
         return {targets_.data() + offsets_[v], static_cast<size_t>(earlierCount_[v])};
     }
     int64_t EarlierCount(int32_t v) const { return earlierCount_[v]; }
+    // The offsets and neighbour lists as one view.
+    SortedAdjacency Adjacency() const { return {offsets_, targets_}; }
     // The network's node index of node v.
     int32_t NodeIndex(int32_t v) const { return nodeIndex_[v]; }
     // The number of the network's node `index` here, or -1 when the part lacks it.

@@ -2,9 +2,11 @@
 // is the number of edge subsets of graphlet g' (the graphlet of orbit o')
 // that join all of g''s nodes into a copy of graphlet g (the graphlet of
 // orbit o) in which one fixed node of orbit o' holds orbit o. Derived at
-// compile time from Catalogue.h by trying every edge subset of every graphlet.
+// compile time from Catalogue.h by trying every edge subset of every
+// graphlet (for five nodes through a table of all their labellings).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -198,4 +200,109 @@ template <int orbitCount>
 constexpr void InducedFromNonInduced(std::array<uint64_t, orbitCount>& counts) {
     subgraph_orbit_matrix::Substitute<orbitCount>(
         counts, std::make_index_sequence<subgraph_orbit_matrix::kUpperTerms<orbitCount>.size()>());
+}
+
+namespace subgraph_orbit_matrix {
+
+// Bit of the pair (i, j), i != j, among five labelled nodes.
+constexpr int PairBit(int i, int j) {
+    if (i > j) std::swap(i, j);
+    constexpr int first[4] = {0, 4, 7, 9};  // pairs (0,1..4), (1,2..4), (2,3..4), (3,4)
+    return first[i] + (j - i - 1);
+}
+
+// orbit[mask][i]: the orbit of labelled node i when the pairs of `mask` join
+// five labelled nodes into a five-node graphlet, or -1. Found by relabelling
+// every five-node graphlet every way, which compile time affords (unlike
+// the search of Derive).
+struct FiveNodeShapes {
+    std::array<std::array<int8_t, 5>, 1024> orbit{};
+};
+
+constexpr FiveNodeShapes ShapesOfFiveNodes() {
+    FiveNodeShapes shapes;
+    for (auto& row : shapes.orbit) row.fill(-1);
+    for (int g = 0; g < kGraphletCount; ++g) {
+        if (graphlets[g].nodeCount != 5) continue;
+        const Rows rows = GraphletAdjacency(g);
+        std::array<int, 5> place{0, 1, 2, 3, 4};
+        do {
+            unsigned mask = 0;
+            for (int i = 0; i < 5; ++i) {
+                for (int j = i + 1; j < 5; ++j) {
+                    if ((rows[i] >> j) & 1) mask |= 1u << PairBit(place[i], place[j]);
+                }
+            }
+            for (int i = 0; i < 5; ++i) shapes.orbit[mask][place[i]] = graphlets[g].orbit[i];
+        } while (std::next_permutation(place.begin(), place.end()));
+    }
+    return shapes;
+}
+
+// The whole matrix: Derive for up to four nodes, and for five every edge
+// subset of every five-node graphlet looked up among the shapes.
+constexpr OrbitMatrix DeriveAllOrbits() {
+    OrbitMatrix matrix = Derive(4);
+    const FiveNodeShapes shapes = ShapesOfFiveNodes();
+    for (int g = 0; g < kGraphletCount; ++g) {
+        if (graphlets[g].nodeCount != 5) continue;
+        const Rows rows = GraphletAdjacency(g);
+        unsigned full = 0;
+        for (int i = 0; i < 5; ++i) {
+            for (int j = i + 1; j < 5; ++j) {
+                if ((rows[i] >> j) & 1) full |= 1u << PairBit(i, j);
+            }
+        }
+        for (unsigned subset = full; subset != 0; subset = (subset - 1) & full) {
+            const auto& orbit = shapes.orbit[subset];
+            if (orbit[0] < 0) continue;  // not connected
+            // One fixed node per orbit of g: the first node that holds it.
+            for (int i = 0; i < 5; ++i) {
+                bool first = true;
+                for (int earlier = 0; earlier < i; ++earlier) first &= graphlets[g].orbit[earlier] != graphlets[g].orbit[i];
+                if (first) ++matrix[orbit[i]][graphlets[g].orbit[i]];
+            }
+        }
+    }
+    return matrix;
+}
+
+inline constexpr OrbitMatrix kAllOrbits = DeriveAllOrbits();
+
+constexpr int AllUpperTermCount() {
+    int terms = 0;
+    for (int row = 0; row < kOrbitCount; ++row) {
+        for (int column = row + 1; column < kOrbitCount; ++column) terms += kAllOrbits[row][column] != 0;
+    }
+    return terms;
+}
+
+constexpr std::array<OrbitMatrixTerm, AllUpperTermCount()> AllUpperTerms() {
+    std::array<OrbitMatrixTerm, AllUpperTermCount()> terms{};
+    int next = 0;
+    for (int row = kOrbitCount - 1; row >= 0; --row) {
+        for (int column = row + 1; column < kOrbitCount; ++column) {
+            if (kAllOrbits[row][column] != 0) {
+                terms[next++] = {static_cast<int8_t>(row), static_cast<int8_t>(column), kAllOrbits[row][column]};
+            }
+        }
+    }
+    return terms;
+}
+
+inline constexpr auto kAllUpperTerms = AllUpperTerms();
+
+template <size_t... k>
+constexpr void SubstituteAll(std::array<uint64_t, kOrbitCount>& counts, std::index_sequence<k...>) {
+    ((counts[kAllUpperTerms[k].row] -= uint64_t{kAllUpperTerms[k].value} * counts[kAllUpperTerms[k].column]), ...);
+}
+
+}  // namespace subgraph_orbit_matrix
+
+// The matrix over all 73 orbits, fixed at compile time.
+inline constexpr const OrbitMatrix& kSubgraphOrbitsAll = subgraph_orbit_matrix::kAllOrbits;
+
+// Back substitution over all 73 orbits, as InducedFromNonInduced.
+constexpr void InducedFromNonInducedAllOrbits(std::array<uint64_t, kOrbitCount>& counts) {
+    subgraph_orbit_matrix::SubstituteAll(counts, std::make_index_sequence<subgraph_orbit_matrix::kAllUpperTerms.size()>());
 }

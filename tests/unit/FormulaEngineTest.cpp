@@ -1,6 +1,6 @@
 // The formulas engine against the walk engine: the whole node vector file,
 // byte for byte, on seeded random networks with every kind of colouring and
-// on small real networks, for size limits 2 to 4 and several thread counts.
+// on small real networks, for size limits 2 to 5 and several thread counts.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -25,7 +25,7 @@ TEST(FormulaEngine, WritesTheWalkEnginesFileOnRandomNetworks) {
                 const int nodes = shape == TestShape::kDense ? 6 + static_cast<int>(seed * 2) : 10 + static_cast<int>(seed * 5);
                 const TestNetworkSpec spec{shape, colors, nodes, 1000 + seed};
                 const Network network = MakeTestNetwork(spec);
-                for (int sizeLimit = 2; sizeLimit <= 4; ++sizeLimit) {
+                for (int sizeLimit = 2; sizeLimit <= 5; ++sizeLimit) {
                     const int threads = 1 + static_cast<int>((seed + sizeLimit) % 3);
                     ASSERT_EQ(NodeVectorsBy(network, "formulas", sizeLimit, threads),
                               NodeVectorsBy(network, "walks", sizeLimit, 1))
@@ -45,18 +45,34 @@ std::string ReadFixture(const std::string& name) {
 }
 
 TEST(FormulaEngine, WritesTheWalkEnginesFileOnRealNetworks) {
-    constexpr const char* kNetworks[] = {"karate", "lesmis", "adjnoun", "football", "celegansneural", "netscience"};
-    for (const char* name : kNetworks) {
+    struct Case {
+        const char* name;
+        int largestSize;  // the walk engine takes seconds on the denser ones at five nodes
+    };
+    constexpr Case kNetworks[] = {{"karate", 5},   {"lesmis", 5},         {"adjnoun", 5},
+                                  {"football", 5}, {"celegansneural", 4}, {"netscience", 5}};
+    for (const Case& c : kNetworks) {
         for (const char* colors : {".colors", ".deg5.colors"}) {
-            Network network = ParseNetwork(ReadFixture(std::string(name) + ".gw"), "net.gw");
-            ParseColors(ReadFixture(std::string(name) + colors), "net.gw", "net.colors", network);
-            // With five colours on four workers, however small the network.
-            FormulaEngine sharedOut(1);
-            const std::string formulas = colors[1] == 'c' ? NodeVectorsBy(network, "formulas", 4, 1)
-                                                          : NodeVectorsBy(network, sharedOut, 4, 4);
-            EXPECT_EQ(formulas, NodeVectorsBy(network, "walks", 4, 1)) << name << colors;
+            Network network = ParseNetwork(ReadFixture(std::string(c.name) + ".gw"), "net.gw");
+            ParseColors(ReadFixture(std::string(c.name) + colors), "net.gw", "net.colors", network);
+            for (int sizeLimit = 4; sizeLimit <= c.largestSize; ++sizeLimit) {
+                // With five colours on four workers, however small the network.
+                FormulaEngine sharedOut(1);
+                const std::string formulas = colors[1] == 'c' ? NodeVectorsBy(network, "formulas", sizeLimit, 1)
+                                                              : NodeVectorsBy(network, sharedOut, sizeLimit, 4);
+                EXPECT_EQ(formulas, NodeVectorsBy(network, "walks", sizeLimit, 1)) << c.name << colors << ", size " << sizeLimit;
+            }
         }
     }
+}
+
+// The dense neural network with its five degree classes at five nodes: hubs
+// of degree 134 and many cliques, every colour set present.
+TEST(FormulaEngine, WritesTheWalkEnginesFileOnTheNeuralNetworkAtFiveNodes) {
+    Network network = ParseNetwork(ReadFixture("celegansneural.gw"), "net.gw");
+    ParseColors(ReadFixture("celegansneural.deg5.colors"), "net.gw", "net.colors", network);
+    FormulaEngine sharedOut(1);
+    EXPECT_EQ(NodeVectorsBy(network, sharedOut, 5, 3), NodeVectorsBy(network, "walks", 5, 1));
 }
 
 // The same counts whatever the number of workers, on networks large enough
@@ -66,14 +82,16 @@ TEST(FormulaEngine, GivesTheSameCountsOnEveryNumberOfWorkers) {
         const TestNetworkSpec spec{TestShape::kHubs, colors, 3000, 77};
         const Network network = MakeTestNetwork(spec);
         std::vector<uint64_t> reference;
-        for (int threads : {1, 2, 5}) {
-            Network copy = network;
-            FormulaEngine sharedOut(1);
-            CountWith(copy, sharedOut, 4, threads);
-            std::vector<uint64_t> all;
-            for (const Node& node : copy.nodes) all.insert(all.end(), node.counts.begin(), node.counts.end());
-            if (threads == 1) reference = all;
-            EXPECT_EQ(all, reference) << Describe(spec) << ", " << threads << " workers";
+        for (int sizeLimit : {4, 5}) {
+            for (int threads : {1, 2, 5}) {
+                Network copy = network;
+                FormulaEngine sharedOut(1);
+                CountWith(copy, sharedOut, sizeLimit, threads);
+                std::vector<uint64_t> all;
+                for (const Node& node : copy.nodes) all.insert(all.end(), node.counts.begin(), node.counts.end());
+                if (threads == 1) reference = all;
+                EXPECT_EQ(all, reference) << Describe(spec) << ", size " << sizeLimit << ", " << threads << " workers";
+            }
         }
     }
 }
@@ -81,26 +99,42 @@ TEST(FormulaEngine, GivesTheSameCountsOnEveryNumberOfWorkers) {
 TEST(FormulaEngine, CountsNothingWhenNoNodeHasAColourInOneToFive) {
     Network network = MakeTestNetwork({TestShape::kDense, TestColors::kOne, 12, 3});
     for (size_t i = 0; i < network.nodes.size(); ++i) network.nodes[i].color = i % 2 ? 6 : 0;
-    CountWith(network, "formulas", 4, 2);
-    for (const Node& node : network.nodes) {
-        ASSERT_EQ(node.counts.size(), 15u * 63u);
-        for (uint64_t count : node.counts) ASSERT_EQ(count, 0u) << node.name;
+    for (int sizeLimit : {4, 5}) {
+        CountWith(network, "formulas", sizeLimit, 2);
+        for (const Node& node : network.nodes) {
+            ASSERT_EQ(node.counts.size(), static_cast<size_t>(OrbitCountForSizeLimit(sizeLimit)) * 63u);
+            for (uint64_t count : node.counts) ASSERT_EQ(count, 0u) << node.name;
+        }
     }
 }
 
-TEST(FormulaEngine, HandsSizeLimitFiveToTheWalkEngine) {
-    const Network network = MakeTestNetwork({TestShape::kHubs, TestColors::kThree, 14, 9});
-    EXPECT_EQ(NodeVectorsBy(network, "formulas", 5, 2), NodeVectorsBy(network, "walks", 5, 1));
-    EXPECT_EQ(CreateEngine("formulas")->LargestSize(), 4);
+TEST(FormulaEngine, CountsGraphletsOfUpToFiveNodes) {
+    EXPECT_EQ(CreateEngine("formulas")->LargestSize(), 5);
     EXPECT_EQ(CreateEngine("walks")->LargestSize(), 5);
 }
 
-TEST(DefaultEngineName, IsTheFormulasEngineUpToFourNodes) {
-    const Network network;
+// Up to four nodes the formulas engine always; at five the walk engine only
+// where its walks are few for the parts the formulas would count: a short
+// path in five colours, not a clique in one.
+TEST(DefaultEngineName, IsTheFormulasEngineSaveOnSmallSparseNetworksInManyColours) {
+    Network path = MakeTestNetwork({TestShape::kSparse, TestColors::kFive, 30, 1});
+    for (Node& node : path.nodes) node.neighbors.clear();
+    for (int32_t v = 1; v < path.Size(); ++v) {
+        path.nodes[v - 1].neighbors.push_back(v);
+        path.nodes[v].neighbors.push_back(v - 1);
+    }
+    Network clique = MakeTestNetwork({TestShape::kDense, TestColors::kOne, 12, 1});
+    for (Node& node : clique.nodes) node.neighbors.clear();
+    for (int32_t v = 0; v < clique.Size(); ++v) {
+        for (int32_t u = 0; u < clique.Size(); ++u) {
+            if (u != v) clique.nodes[v].neighbors.push_back(u);
+        }
+    }
     for (int sizeLimit = 2; sizeLimit <= 5; ++sizeLimit) {
         CountSettings settings;
         settings.sizeLimit = sizeLimit;
-        EXPECT_EQ(DefaultEngineName(network, settings), sizeLimit <= 4 ? "formulas" : "sets");
+        EXPECT_EQ(DefaultEngineName(clique, settings), "formulas");
+        EXPECT_EQ(DefaultEngineName(path, settings), sizeLimit <= 4 ? "formulas" : "sets");
     }
 }
 

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "orbits/SubgraphOrbitMatrix.h"
+#include "support/NonInducedOracle.h"
 
 namespace {
 
@@ -91,6 +92,44 @@ TEST(InducedFromNonInduced, UndoesTheMatrixEvenWhenProductsWrapAround) {
             for (int column = 0; column < 15; ++column) counts[o] += uint64_t{kMatrix[o][column]} * induced[column];
         }
         InducedFromNonInduced<15>(counts);
+        EXPECT_EQ(counts, induced);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A second derivation: brute force run on each graphlet alone counts its
+// spanning copies of every other graphlet node by node.
+TEST(SubgraphOrbitMatrix, MatchesTheBruteForceOnEachGraphletAlone) {
+    const OrbitMatrixByBruteForce expected = SubgraphOrbitMatrixByBruteForce();
+    for (int o = 0; o < kOrbitCount; ++o) {
+        for (int column = 0; column < kOrbitCount; ++column) {
+            EXPECT_EQ(kMatrix[o][column], expected[o][column]) << "orbit " << o << " within orbit " << column;
+        }
+    }
+}
+
+// The compile-time matrix of all orbits is the one Derive finds at run time.
+TEST(SubgraphOrbitMatrix, CompileTimeFiveNodeTableMatchesTheSearch) {
+    for (int o = 0; o < kOrbitCount; ++o) {
+        for (int column = 0; column < kOrbitCount; ++column) {
+            EXPECT_EQ(kSubgraphOrbitsAll[o][column], kMatrix[o][column]) << "orbit " << o << " within orbit " << column;
+        }
+    }
+}
+
+// Back substitution over all 73 orbits undoes the matrix.
+TEST(SubgraphOrbitMatrix, AllOrbitBackSubstitutionInvertsTheMatrix) {
+    std::mt19937_64 random(5);
+    for (int trial = 0; trial < 20; ++trial) {
+        std::array<uint64_t, kOrbitCount> induced{}, counts{};
+        for (uint64_t& value : induced) value = random() % 1000;
+        for (int o = 0; o < kOrbitCount; ++o) {
+            for (int column = 0; column < kOrbitCount; ++column) counts[o] += kMatrix[o][column] * induced[column];
+        }
+        InducedFromNonInducedAllOrbits(counts);
         EXPECT_EQ(counts, induced);
     }
 }

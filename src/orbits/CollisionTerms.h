@@ -1,0 +1,128 @@
+// What a cheap count of a five-node pattern overcounts: the weights of the
+// smaller graphlets its merged nodes form, derived at compile time from the
+// catalogue (Catalogue.h) by trying every merging of the pattern's nodes.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <string_view>
+
+#include "orbits/Catalogue.h"
+
+namespace collision_terms {
+
+using Rows = std::array<uint8_t, 5>;  // bit j of row i: nodes i and j are joined
+
+// The rows of a list of letter pairs such as "be cd".
+constexpr Rows PairRows(std::string_view list) {
+    Rows rows{};
+    for (size_t k = 0; k + 1 < list.size(); k += 3) {
+        const int i = list[k] - 'a';
+        const int j = list[k + 1] - 'a';
+        rows[i] |= static_cast<uint8_t>(1u << j);
+        rows[j] |= static_cast<uint8_t>(1u << i);
+    }
+    return rows;
+}
+
+// Whether relabelling node i as p[i] turns `shape` into `target` (k nodes).
+constexpr bool Carries(const Rows& shape, const Rows& target, const std::array<int, 5>& p, int k) {
+    for (int i = 0; i < k; ++i) {
+        for (int j = 0; j < k; ++j) {
+            if (((shape[i] >> j) & 1) != ((target[p[i]] >> p[j]) & 1)) return false;
+        }
+    }
+    return true;
+}
+
+// Number of permutations of nodes 0..k-1 that keep `rows` and fix `root`.
+constexpr int RootedAutomorphisms(const Rows& rows, int k, int root) {
+    std::array<int, 5> p{0, 1, 2, 3, 4};
+    int count = 0;
+    do {
+        if (p[root] == root && Carries(rows, rows, p, k)) ++count;
+    } while (std::next_permutation(p.begin(), p.begin() + k));
+    return count;
+}
+
+// Orbit of node `root` of a connected shape on k nodes, found by matching the
+// shape to each catalogue graphlet of k nodes under every relabelling.
+constexpr int EdgeEnds(const Rows& rows) {
+    int ends = 0;
+    for (uint8_t row : rows) ends += std::popcount(row);
+    return ends;
+}
+
+constexpr int OrbitOfRoot(const Rows& shape, int k, int root) {
+    for (int g = 0; g < kGraphletCount; ++g) {
+        if (graphlets[g].nodeCount != k) continue;
+        const Rows target = GraphletAdjacency(g);
+        if (EdgeEnds(target) != EdgeEnds(shape)) continue;
+        std::array<int, 5> p{0, 1, 2, 3, 4};
+        do {
+            if (Carries(shape, target, p, k)) return graphlets[g].orbit[p[root]];
+        } while (std::next_permutation(p.begin(), p.begin() + k));
+    }
+    return -1;
+}
+
+}  // namespace collision_terms
+
+// A cheap count S_v is the number of maps f of the pattern's nodes a..e
+// into the network with f(root) = v that keep every edge and keep apart the
+// pairs of a chosen set D (edges are kept apart anyway), but may send other
+// nodes to one node. Every such map is an injective map of one quotient of
+// the pattern (nodes merged in blocks that hold no edge and no pair of D), so
+//   S_v = sum over those quotients Q of |Aut(Q) fixing the root| * N_v(root's orbit in Q),
+// the discrete quotient giving |Aut fixing the root| * N_v(o), the others
+// having at most four nodes. The terms: S_v = stabilizer * N_v(o) + sum over
+// lower orbits o' of lower[o'] * N_v(o').
+struct CollisionTerms {
+    std::array<uint16_t, 15> lower{};
+    uint16_t stabilizer = 0;
+};
+
+// The terms of a cheap count of orbit o's graphlet (nodes labelled as in the
+// catalogue), rooted at `root` (a letter holding orbit o), with the pairs of
+// `apart` (letter pairs, "be cd") kept apart.
+constexpr CollisionTerms DeriveCollisionTerms(int orbit, char root, std::string_view apart) {
+    using namespace collision_terms;
+    const int g = ntype2gtype[orbit];
+    const Rows pattern = GraphletAdjacency(g);
+    const Rows kept = PairRows(apart);
+    const int r = root - 'a';
+    CollisionTerms terms;
+    terms.stabilizer = static_cast<uint16_t>(RootedAutomorphisms(pattern, 5, r));
+    // Every set partition of the five nodes as a restricted growth string.
+    std::array<int, 5> block{};
+    for (int code = 0; code < 5 * 5 * 5 * 5; ++code) {
+        int c = code;
+        block[0] = 0;
+        int highest = 0;
+        bool growth = true;
+        for (int i = 1; i < 5; ++i) {
+            block[i] = c % 5;
+            c /= 5;
+            if (block[i] > highest + 1) growth = false;
+            if (block[i] > highest) highest = block[i];
+        }
+        const int k = highest + 1;
+        if (!growth || k == 5) continue;
+        bool allowed = true;
+        Rows quotient{};
+        for (int i = 0; i < 5; ++i) {
+            for (int j = 0; j < 5; ++j) {
+                if (i == j) continue;
+                const bool edge = (pattern[i] >> j) & 1;
+                if (block[i] == block[j] && (edge || ((kept[i] >> j) & 1))) allowed = false;
+                if (edge && block[i] != block[j]) quotient[block[i]] |= static_cast<uint8_t>(1u << block[j]);
+            }
+        }
+        if (!allowed) continue;
+        const int orbitInQuotient = OrbitOfRoot(quotient, k, block[r]);
+        terms.lower[orbitInQuotient] += static_cast<uint16_t>(RootedAutomorphisms(quotient, k, block[r]));
+    }
+    return terms;
+}
