@@ -50,6 +50,6 @@ int RunColorbits(int argc, char** argv) {
         settings.engine.empty() ? DefaultEngineName(network, count) : std::string_view(settings.engine);
     if (colorSets > 0) CreateEngine(engineName)->Count(network, count);
 
-    WriteNodeVectors(settings.outputPath, network, NO_ORBITS, colorSets);
+    WriteNodeVectors(settings.outputPath, network, NO_ORBITS, colorSets, count.threads);
     return 0;
 }

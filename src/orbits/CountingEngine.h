@@ -20,6 +20,7 @@ struct CountSettings {
     int32_t highestColor = 0;  // L
     int64_t colorSets = 0;     // M = 2^L - 1; counts are already sized to NO_ORBITS * M
     int threads = 1;           // >= 1
+    bool fewerThreadsForLittleWork = true;  // false: all `threads` work, however little there is
     bool showProgress = false; // a progress line on standard error while counting
 };
 

@@ -3,6 +3,7 @@
 #include "orbits/ColorSets.h"
 #include "orbits/CountingEngine.h"
 #include "orbits/FormulaEngine.h"
+#include "orbits/SetEngine.h"
 #include "orbits/WalkEngine.h"
 
 namespace {
@@ -46,13 +47,17 @@ bool WalksLookFasterAtFiveNodes(const Network& network) {
 
 std::unique_ptr<CountingEngine> CreateEngine(std::string_view name) {
     if (name == WalkEngine::kName) return std::make_unique<WalkEngine>();
+    if (name == SetEngine::kName) return std::make_unique<SetEngine>();
     if (name == FormulaEngine::kName) return std::make_unique<FormulaEngine>();
     return nullptr;
 }
 
-std::vector<std::string_view> EngineNames() { return {WalkEngine::kName, FormulaEngine::kName}; }
+std::vector<std::string_view> EngineNames() { return {WalkEngine::kName, SetEngine::kName, FormulaEngine::kName}; }
 
+// Up to four nodes the formulas engine wins everywhere. At five nodes it
+// still wins on all but small sparse networks split by many colour sets,
+// where visiting every occurrence once (the sets engine) is cheaper.
 std::string_view DefaultEngineName(const Network& network, const CountSettings& settings) {
     if (settings.sizeLimit <= 4) return FormulaEngine::kName;
-    return WalksLookFasterAtFiveNodes(network) ? WalkEngine::kName : FormulaEngine::kName;
+    return WalksLookFasterAtFiveNodes(network) ? SetEngine::kName : FormulaEngine::kName;
 }

@@ -134,7 +134,7 @@ TEST(DefaultEngineName, IsTheFormulasEngineSaveOnSmallSparseNetworksInManyColour
         CountSettings settings;
         settings.sizeLimit = sizeLimit;
         EXPECT_EQ(DefaultEngineName(clique, settings), "formulas");
-        EXPECT_EQ(DefaultEngineName(path, settings), sizeLimit <= 4 ? "formulas" : "walks");
+        EXPECT_EQ(DefaultEngineName(path, settings), sizeLimit <= 4 ? "formulas" : "sets");
     }
 }
 

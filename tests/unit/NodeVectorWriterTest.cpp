@@ -29,4 +29,21 @@ TEST(FormatNodeVectors, WritesOrbitMajorWithEveryColourSet) {
     EXPECT_EQ(FormatNodeVectors(network, 73, 31), "");
 }
 
+TEST(FormatNodeVectors, ThreadsWriteTheSameTextInNodeOrder) {
+    // Enough nodes for several blocks of lines; counts of every size, most of them 0.
+    Network network;
+    uint64_t seed = 1;
+    for (int v = 0; v < 3000; ++v) {
+        std::vector<uint64_t> counts(15 * 31);
+        for (uint64_t& count : counts) {
+            seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+            count = (seed >> 60) < 12 ? 0 : seed >> (seed >> 58);
+        }
+        network.nodes.push_back(MakeNode(std::to_string(v), std::move(counts)));
+    }
+    const std::string sequential = FormatNodeVectors(network, 15, 31);
+    EXPECT_EQ(FormatNodeVectors(network, 15, 31, 4), sequential);
+    EXPECT_EQ(FormatNodeVectors(network, 15, 31, 64), sequential);
+}
+
 }  // namespace

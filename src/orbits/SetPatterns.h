@@ -1,0 +1,54 @@
+// Classification of a connected node set of 2..5 nodes from its induced
+// adjacency, held as a bit pattern: the set's nodes sit at positions
+// 0..s-1, and positions i < j that are joined set bit PatternBit(i, j).
+// A constant table, built from the graphlet catalogue, gives for every
+// pattern the graphlet and the orbit of the node at each position.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "orbits/Catalogue.h"
+
+// The bits for position j's adjacency to positions 0..j-1 start here, so a
+// set grows by OR-ing (mask of the new node) << PatternOffset(j).
+constexpr int PatternOffset(int j) { return j * (j - 1) / 2; }
+constexpr int PatternBit(int i, int j) { return PatternOffset(j) + i; }
+
+struct SetClass {
+    uint8_t graphlet = 0;         // meaningful only when connected
+    uint8_t overcount = 0;        // overcount[graphlet]; 0 for a set that is not connected
+    std::array<int8_t, 5> orbit{};  // orbit of the node at each position; -1 past the set's size
+};
+
+// Patterns of sets of size s take the entries kPatternBase[s] onwards, 2^(s(s-1)/2) of them.
+inline constexpr std::array<int, 6> kPatternBase = {0, 0, 0, 2, 10, 74};
+inline constexpr int kPatternEntries = 74 + 1024;
+
+constexpr std::array<SetClass, kPatternEntries> BuildSetClasses() {
+    std::array<SetClass, kPatternEntries> table{};
+    for (SetClass& entry : table) entry.orbit = {-1, -1, -1, -1, -1};
+    for (int g = 0; g < kGraphletCount; ++g) {
+        const int size = graphlets[g].nodeCount;
+        const std::array<uint8_t, 5> rows = GraphletAdjacency(g);
+        // position i holds graphlet node node[i], for every ordering of the nodes
+        std::array<int, 5> node = {0, 1, 2, 3, 4};
+        do {
+            uint32_t pattern = 0;
+            for (int j = 1; j < size; ++j) {
+                for (int i = 0; i < j; ++i) {
+                    if ((rows[node[i]] >> node[j]) & 1) pattern |= 1u << PatternBit(i, j);
+                }
+            }
+            SetClass& entry = table[kPatternBase[size] + pattern];
+            entry.graphlet = static_cast<uint8_t>(g);
+            entry.overcount = static_cast<uint8_t>(overcount[g]);
+            for (int i = 0; i < size; ++i) entry.orbit[i] = graphlets[g].orbit[node[i]];
+        } while (std::next_permutation(node.begin(), node.begin() + size));
+    }
+    return table;
+}
+
+// kSetClasses[kPatternBase[s] + pattern]: the class of a set of s nodes.
+inline constexpr std::array<SetClass, kPatternEntries> kSetClasses = BuildSetClasses();

@@ -1,0 +1,87 @@
+#include "orbits/SetWorkPlan.h"
+
+#include <algorithm>
+
+namespace {
+
+// The sets of task (v, u) are about as many as the (size limit - 2)-subsets
+// of the two nodes' neighbours, so the guess is (deg v + deg u)^(limit - 2);
+// a task with u below v grows nothing (with limit 2 it counts v's end of the
+// edge). Measured on the test networks, one unit of the guess takes 0.5 to
+// 10 ns.
+double TaskWork(const CompactGraph& graph, int sizeLimit, int32_t v, int32_t u) {
+    if (sizeLimit == 2) return 1.0;
+    if (u <= v) return 0.0;
+    const double reach = static_cast<double>(graph.Degree(v) + graph.Degree(u));
+    double work = 1.0;
+    for (int k = 2; k < sizeLimit; ++k) work *= reach;
+    return 1.0 + work;
+}
+
+template <typename Visit>
+void ForEachTaskWork(const CompactGraph& graph, int sizeLimit, Visit&& visit) {
+    for (int32_t v = 0; v < graph.NodeCount(); ++v) {
+        for (int64_t e = graph.EntryOf(v); e < graph.EntryOf(v) + graph.Degree(v); ++e) {
+            visit(e, TaskWork(graph, sizeLimit, v, graph.Target(e)));
+        }
+    }
+}
+
+// A worker is worth starting for this much guessed work (some milliseconds).
+constexpr double kWorkPerWorker = 4e6;
+// Each worker keeps private counts of the whole network when all of them
+// together take at most kPrivateCountBytes, and a worker's take at most one
+// byte per kWorkPerPrivateByte of guessed work, so that clearing and adding
+// them up stays small beside the counting. Measured on 15 threads: a small
+// dense network (297 nodes) counts 2.6 times as fast so as with shared
+// counts; on larger networks (8,361 and 10,000 nodes) private counts of only
+// the busiest nodes gained nothing (0 to 5 % slower), as they crowd the
+// shared cache, so there are none.
+constexpr int64_t kPrivateCountBytes = int64_t{64} << 20;
+constexpr double kWorkPerPrivateByte = 16;
+
+// Otherwise the workers combine their additions (4 MB of table each) when the
+// starts among the first 1 % (by degree) own at least kCrowdedShare of the
+// guessed work: then all workers grow sets around the same few hubs and add
+// to the same neighbours' counts. Measured on 15 threads: the counting took
+// 0.67 s instead of 2.08 s on hubs_10k (limit 4) and 2.9 s instead of 4.3 s
+// on ba_10k_3 (limit 5), whose top 1 % own 93 to 100 % of the work; but
+// 0.66 s instead of 0.38 s on er_10k_50k (9 %), where the tables only add
+// memory traffic; hep-th (65 %) was the same either way.
+constexpr double kCrowdedShare = 0.8;
+constexpr int kCombinerSlotBits = 18;
+
+}  // namespace
+
+std::vector<double> TaskWorkBefore(const CompactGraph& graph, int sizeLimit) {
+    std::vector<double> workBefore(static_cast<size_t>(graph.EntryCount()) + 1, 0.0);
+    ForEachTaskWork(graph, sizeLimit, [&](int64_t e, double work) { workBefore[e + 1] = workBefore[e] + work; });
+    return workBefore;
+}
+
+SetWorkPlan PlanSetWork(const CompactGraph& graph, int sizeLimit, int64_t countsPerNode, int threads,
+                        bool fewerForLittleWork) {
+    const int32_t firstPercentNodes = std::min(graph.NodeCount(), std::max(graph.NodeCount() / 100, 1));
+    const int64_t firstPercentEnd = graph.EntryOf(firstPercentNodes);
+    double total = 0;
+    double firstPercent = 0;
+    ForEachTaskWork(graph, sizeLimit, [&](int64_t entry, double work) {
+        total += work;
+        if (entry < firstPercentEnd) firstPercent += work;
+    });
+    SetWorkPlan plan;
+    plan.workers = std::max(threads, 1);
+    if (fewerForLittleWork) {
+        plan.workers = static_cast<int>(std::clamp(total / kWorkPerWorker, 1.0, static_cast<double>(plan.workers)));
+    }
+    if (plan.workers == 1 || countsPerNode == 0 || graph.NodeCount() == 0) return plan;
+    double bytesPerWorker = static_cast<double>(kPrivateCountBytes / plan.workers);
+    if (fewerForLittleWork) bytesPerWorker = std::min(bytesPerWorker, total / kWorkPerPrivateByte);
+    const double networkBytes = static_cast<double>(graph.NodeCount()) * static_cast<double>(countsPerNode) * 8;
+    if (networkBytes <= bytesPerWorker) {
+        plan.privateNodes = graph.NodeCount();
+    } else if (firstPercent >= kCrowdedShare * total) {
+        plan.combinerSlotBits = kCombinerSlotBits;
+    }
+    return plan;
+}

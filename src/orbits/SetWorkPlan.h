@@ -1,0 +1,24 @@
+// How the sets engine shares out its work: a guess at the work of each task
+// (v, u) (the sets whose lowest node is v and whose second node taken is u),
+// the number of workers worth starting for all of it, whether each worker
+// counts privately (a small network that all workers share), and whether
+// the workers combine their additions (work crowded around a few hubs).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "network/CompactGraph.h"
+
+struct SetWorkPlan {
+    int workers = 1;
+    int32_t privateNodes = 0;  // nodes 0 .. privateNodes - 1 are counted privately by each worker: all or none
+    int combinerSlotBits = 0;  // the size of each worker's CountCombiner; 0: none
+};
+
+// workBefore[e]: the guessed work of the tasks of the list entries before e.
+std::vector<double> TaskWorkBefore(const CompactGraph& graph, int sizeLimit);
+
+// Up to `threads` workers; exactly that many unless `fewerForLittleWork`.
+SetWorkPlan PlanSetWork(const CompactGraph& graph, int sizeLimit, int64_t countsPerNode, int threads,
+                        bool fewerForLittleWork);

@@ -1,0 +1,75 @@
+// colorbits_engine_soak: the engines' differential test at length, for a
+// night rather than for CI: every engine against the walk engine on COUNT
+// seeded random inputs (default 20000, seed 1), larger than the unit test's,
+// at every size limit and 1, 2, 3, 7 and 16 threads. Prints the first input
+// that differs (its GW and colour text) and exits 1; otherwise a summary.
+//
+//   colorbits_engine_soak [COUNT [SEED]]
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "network/ColorReader.h"
+#include "network/GwReader.h"
+#include "orbits/Catalogue.h"
+#include "orbits/ColorSets.h"
+#include "orbits/CountingEngine.h"
+#include "output/NodeVectorWriter.h"
+#include "support/RandomGwText.h"
+
+namespace {
+
+std::string CountWith(std::string_view engine, const RandomInput& input, int sizeLimit, int threads) {
+    Network network = ParseNetwork(input.network, "soak.gw");
+    const int32_t highest = ParseColors(input.colors, "soak.gw", "soak.colors", network);
+    const int32_t orbits = OrbitCountForSizeLimit(sizeLimit);
+    CountSettings settings;
+    settings.sizeLimit = sizeLimit;
+    settings.highestColor = highest;
+    settings.colorSets = SizeCountVectors(network, orbits, highest);
+    settings.threads = threads;
+    settings.fewerThreadsForLittleWork = false;
+    if (settings.colorSets > 0) CreateEngine(engine)->Count(network, settings);
+    return FormatNodeVectors(network, orbits, settings.colorSets);
+}
+
+struct Shape {
+    NetworkShape shape;
+    int maxNodes;
+};
+
+constexpr Shape kShapes[] = {
+    {NetworkShape::kSparse, 60}, {NetworkShape::kForest, 300},       {NetworkShape::kDense, 13},
+    {NetworkShape::kHubs, 28},   {NetworkShape::kPreferential, 400},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const long count = argc > 1 ? std::atol(argv[1]) : 20000;
+    const unsigned long seed = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 1;
+    const std::vector<std::string_view> engines = EngineNames();
+    std::mt19937_64 random(seed);
+    long compared = 0;
+    for (long k = 0; k < count; ++k) {
+        const Shape& shape = kShapes[k % std::size(kShapes)];
+        const RandomInput input = MakeRandomInput(random, shape.shape, shape.maxNodes);
+        for (int sizeLimit = 2; sizeLimit <= 5; ++sizeLimit) {
+            const std::string expected = CountWith(engines.front(), input, sizeLimit, 1);
+            for (size_t e = 1; e < engines.size(); ++e) {
+                for (int threads : {1, 2, 3, 7, 16}) {
+                    ++compared;
+                    if (CountWith(engines[e], input, sizeLimit, threads) == expected) continue;
+                    std::printf("DIFFERS: %.*s on input %ld (%s), limit %d, %d threads\n%s\n--- colours\n%s\n",
+                                static_cast<int>(engines[e].size()), engines[e].data(), k, input.description.c_str(),
+                                sizeLimit, threads, input.network.c_str(), input.colors.c_str());
+                    return 1;
+                }
+            }
+        }
+        if ((k + 1) % 1000 == 0) std::printf("%ld inputs, %ld comparisons, all equal\n", k + 1, compared);
+    }
+    std::printf("%ld inputs, %ld comparisons, all equal\n", count, compared);
+    return 0;
+}

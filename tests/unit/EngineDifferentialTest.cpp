@@ -1,0 +1,91 @@
+// Every engine against the walk engine on thousands of seeded random inputs,
+// read through the GW and colour readers: the written node vectors must be
+// byte-identical at every size limit and thread count.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "network/ColorReader.h"
+#include "network/GwReader.h"
+#include "orbits/Catalogue.h"
+#include "orbits/ColorSets.h"
+#include "orbits/CountingEngine.h"
+#include "output/NodeVectorWriter.h"
+#include "support/RandomGwText.h"
+
+namespace {
+
+std::string CountWith(std::string_view engine, const RandomInput& input, int sizeLimit, int threads) {
+    Network network = ParseNetwork(input.network, "random.gw");
+    const int32_t highest = ParseColors(input.colors, "random.gw", "random.colors", network);
+    const int32_t orbits = OrbitCountForSizeLimit(sizeLimit);
+    CountSettings settings;
+    settings.sizeLimit = sizeLimit;
+    settings.highestColor = highest;
+    settings.colorSets = SizeCountVectors(network, orbits, highest);
+    settings.threads = threads;
+    settings.fewerThreadsForLittleWork = false;
+    if (settings.colorSets > 0) CreateEngine(engine)->Count(network, settings);
+    return FormatNodeVectors(network, orbits, settings.colorSets);
+}
+
+struct ShapeRun {
+    NetworkShape shape;
+    int maxNodes;  // small enough for the walk engine at limit 5
+    int inputs;
+};
+
+constexpr ShapeRun kShapeRuns[] = {
+    {NetworkShape::kSparse, 40, 700},
+    {NetworkShape::kForest, 40, 400},
+    {NetworkShape::kDense, 11, 600},
+    {NetworkShape::kHubs, 22, 500},
+};
+
+constexpr int kThreadCounts[] = {1, 2, 7};
+
+TEST(EngineDifferential, EveryEngineWritesTheWalkEnginesBytes) {
+    const std::vector<std::string_view> engines = EngineNames();
+    ASSERT_GE(engines.size(), 2u);
+    std::mt19937_64 random(20240611);
+    for (const ShapeRun& run : kShapeRuns) {
+        for (int k = 0; k < run.inputs; ++k) {
+            const RandomInput input = MakeRandomInput(random, run.shape, run.maxNodes);
+            for (int sizeLimit = 2; sizeLimit <= 5; ++sizeLimit) {
+                const std::string expected = CountWith(engines.front(), input, sizeLimit, 1);
+                for (size_t e = 1; e < engines.size(); ++e) {
+                    for (int threads : kThreadCounts) {
+                        ASSERT_EQ(CountWith(engines[e], input, sizeLimit, threads), expected)
+                            << engines[e] << " on input " << k << " (" << input.description << "), limit "
+                            << sizeLimit << ", " << threads << " threads\n"
+                            << input.network << "\n--- colours\n"
+                            << input.colors;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Networks of several hundred nodes with five colours, at limit 5: too many
+// counts for every worker to keep all of them privately, so the workers add
+// into the shared counts at once: directly on a random tree, through their
+// combiners on a network grown by preferential attachment, whose hubs hold
+// nearly all the work.
+TEST(EngineDifferential, WorkersSharingTheCountsWriteTheWalkEnginesBytes) {
+    const std::vector<std::string_view> engines = EngineNames();
+    std::mt19937_64 random(7);
+    for (const NetworkShape shape : {NetworkShape::kForest, NetworkShape::kPreferential}) {
+        const RandomInput input = MakeRandomInput(random, shape, 560, 520, 5);
+        const std::string expected = CountWith(engines.front(), input, 5, 1);
+        for (size_t e = 1; e < engines.size(); ++e) {
+            for (int threads : {7, 15}) {
+                ASSERT_EQ(CountWith(engines[e], input, 5, threads), expected)
+                    << engines[e] << " on " << input.description << ", " << threads << " threads";
+            }
+        }
+    }
+}
+
+}  // namespace
