@@ -394,12 +394,15 @@ void FiveNodeCounts::FindInnerEdges(Scratch& scratch, std::span<const int32_t> m
         if (static_cast<uint64_t>(graph_.Degree(u)) <= 4 * k) {
             for (int32_t y : graph_.Neighbors(u)) {
                 if (scratch.inGroup[y] == stamp && static_cast<size_t>(scratch.indexInGroup[y]) > i) {
-                    scratch.innerEdges.emplace_back(static_cast<uint32_t>(i), static_cast<uint32_t>(scratch.indexInGroup[y]));
+                    scratch.innerEdges.emplace_back(static_cast<uint32_t>(i),
+                                                    static_cast<uint32_t>(scratch.indexInGroup[y]));
                 }
             }
         } else {
             for (size_t j = i + 1; j < k; ++j) {
-                if (Joined(graph_, u, members[j])) scratch.innerEdges.emplace_back(static_cast<uint32_t>(i), static_cast<uint32_t>(j));
+                if (Joined(graph_, u, members[j])) {
+                    scratch.innerEdges.emplace_back(static_cast<uint32_t>(i), static_cast<uint32_t>(j));
+                }
             }
         }
     }
@@ -455,8 +458,9 @@ void FiveNodeCounts::CountTopWedgeGroups() {
         }
         auto groupOf = [&](int32_t w) {
             const int64_t k = count[w];
-            return std::pair{scratch.middles.data() + (scratch.start[w] - k),
-                             std::span<const int32_t>(scratch.members.data() + (scratch.start[w] - k), static_cast<size_t>(k))};
+            const int64_t first = scratch.start[w] - k;
+            return std::pair{scratch.middles.data() + first,
+                             std::span<const int32_t>(scratch.members.data() + first, static_cast<size_t>(k))};
         };
 
         auto& sx = node_[x];
@@ -735,7 +739,8 @@ void FiveNodeCounts::CountFiveCycles() {
             }
             scratch.closingSum[b] = sum;
             scratch.closingEnds[b] = ends;
-            scratch.localCount[b] = static_cast<uint32_t>(scratch.nearEnds.size() - static_cast<size_t>(scratch.start[b]));
+            scratch.localCount[b] =
+                static_cast<uint32_t>(scratch.nearEnds.size() - static_cast<size_t>(scratch.start[b]));
         }
         std::vector<uint64_t>& cycles = scratch.fiveCycles;
         uint64_t atX = 0;
@@ -786,7 +791,8 @@ void FiveNodeCounts::CountTrianglesBelowFiveCycles() {
             const int32_t nodes[3] = {x, y, z};
             for (int i = 0; i < 3; ++i) {
                 const auto ofA = graph_.Neighbors(nodes[i]);
-                const auto below = ofA.first(static_cast<size_t>(std::lower_bound(ofA.begin(), ofA.end(), lowest) - ofA.begin()));
+                const auto lowerEnd = std::lower_bound(ofA.begin(), ofA.end(), lowest);
+                const auto below = ofA.first(static_cast<size_t>(lowerEnd - ofA.begin()));
                 const uint64_t ways = below.size();
                 if (ways == 0) continue;
                 cycles[nodes[i]] -= 2 * ways;
