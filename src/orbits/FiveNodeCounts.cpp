@@ -17,6 +17,8 @@ enum NodeSum : int {
     kSquareSum,        // sum of the neighbours' squared degrees
     kSquareSum2,       // sum over neighbours of kSquareSum
     kDegreeS1Sum,      // sum over neighbours u of d(u) * s1(u)
+    kLeafTriples,      // C(d(v) - 1, 3): triples of v's other neighbours, seen from one neighbour
+    kLeafTripleSum,    // sum over neighbours of kLeafTriples (orbit 22)
     kTriangleSum,      // sum of the neighbours' triangles
     kTriangleSum2,     // sum over neighbours of kTriangleSum
     kTriangleDegSum,   // sum over neighbours u of t(u) * d(u)
@@ -350,6 +352,7 @@ void FiveNodeCounts::CountNeighbourSums() {
             onEdges += t;
         }
         s[kTriangles] = onEdges / 2;
+        s[kLeafTriples] = d(v) > 0 ? TriplesOf(d(v) - 1) : 0;
     });
     ForEachNode(256, [&](Scratch&, int32_t v) {
         auto& s = node_[v];
@@ -366,6 +369,7 @@ void FiveNodeCounts::CountNeighbourSums() {
             s[kEdgeTriS1] += t * o[kDegreeSum];
             s[kEdgeTriTri] += t * o[kTriangles];
             s[kEdgeTri2Sum] += o[kEdgeTri2];
+            s[kLeafTripleSum] += o[kLeafTriples];
         }
     });
     ForEachNode(256, [&](Scratch&, int32_t v) {
@@ -814,7 +818,7 @@ void FiveNodeCounts::FillRows(std::span<const LowerOrbitRow> lower) {
         // Cheap counts (see kCheapCounts): maps of the graphlet with v at the
         // orbit, nodes off any enumerated triangle, cycle or clique free to
         // fall together.
-        uint64_t cheap[kOrbitCount] = {};
+        std::array<uint64_t, kOrbitCount> cheap;  // only the cheap counts' entries are set and read
         cheap[15] = s[kWalks4];                      // path end: walks of four steps
         cheap[16] = d * s[kWalks3];                  // a leaf on v, three steps on
         cheap[17] = s[kDegreeSum] * s[kDegreeSum];   // path centre: two steps each way
@@ -858,9 +862,7 @@ void FiveNodeCounts::FillRows(std::span<const LowerOrbitRow> lower) {
             for (int k = 0; k < terms.count; ++k) value -= uint64_t{terms.weight[k]} * lower[v][terms.orbit[k]];
             row[At(o)] = kTerms[i].stabilizer == 2 ? value / 2 : value;
         }
-        uint64_t leafStars = 0;
-        for (int32_t u : graph.Neighbors(v)) leafStars += TriplesOf(static_cast<uint64_t>(graph.Degree(u)) - 1);
-        row[At(22)] = leafStars;
+        row[At(22)] = s[kLeafTripleSum];
         row[At(23)] = QuadruplesOf(d);
         row[At(33)] = t * PairsOf(d - 2);
         row[At(34)] = s[kFiveCycles];
