@@ -27,7 +27,9 @@ bool WalksLookFasterAtFiveNodes(const Network& network) {
     for (const Node& node : network.nodes) present |= ColorBit(node.color);
     const int colors = std::popcount(present);
     // The colour sets whose part holds a node or edge: those holding its colours.
-    auto setsHolding = [&](uint32_t bits) { return static_cast<double>(uint64_t{1} << (colors - std::popcount(bits))); };
+    auto setsHolding = [&](uint32_t bits) {
+        return static_cast<double>(uint64_t{1} << (colors - std::popcount(bits)));
+    };
     double parts = 0, walks = 0;
     for (int32_t v = 0; v < network.Size(); ++v) {
         const Node& node = network.nodes[v];

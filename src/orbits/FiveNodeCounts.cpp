@@ -17,6 +17,8 @@ enum NodeSum : int {
     kSquareSum,        // sum of the neighbours' squared degrees
     kSquareSum2,       // sum over neighbours of kSquareSum
     kDegreeS1Sum,      // sum over neighbours u of d(u) * s1(u)
+    kLeafTriples,      // C(d(v) - 1, 3): triples of v's other neighbours, seen from one neighbour
+    kLeafTripleSum,    // sum over neighbours of kLeafTriples (orbit 22)
     kTriangleSum,      // sum of the neighbours' triangles
     kTriangleSum2,     // sum over neighbours of kTriangleSum
     kTriangleDegSum,   // sum over neighbours u of t(u) * d(u)
@@ -243,7 +245,6 @@ std::span<const FiveNodeRow> FiveNodeCounts::Count(const SortedAdjacency& graph,
     CountNeighbourSums();
     CountTopWedgeGroups();
     CountTriangleSums();
-    CountCliques();
     CountTriangleSumsOfEdgeTotals();
     CountFiveCycles();
     FillRows(lower);
@@ -350,6 +351,7 @@ void FiveNodeCounts::CountNeighbourSums() {
             onEdges += t;
         }
         s[kTriangles] = onEdges / 2;
+        s[kLeafTriples] = d(v) > 0 ? TriplesOf(d(v) - 1) : 0;
     });
     ForEachNode(256, [&](Scratch&, int32_t v) {
         auto& s = node_[v];
@@ -366,6 +368,7 @@ void FiveNodeCounts::CountNeighbourSums() {
             s[kEdgeTriS1] += t * o[kDegreeSum];
             s[kEdgeTriTri] += t * o[kTriangles];
             s[kEdgeTri2Sum] += o[kEdgeTri2];
+            s[kLeafTripleSum] += o[kLeafTriples];
         }
     });
     ForEachNode(256, [&](Scratch&, int32_t v) {
@@ -394,12 +397,15 @@ void FiveNodeCounts::FindInnerEdges(Scratch& scratch, std::span<const int32_t> m
         if (static_cast<uint64_t>(graph_.Degree(u)) <= 4 * k) {
             for (int32_t y : graph_.Neighbors(u)) {
                 if (scratch.inGroup[y] == stamp && static_cast<size_t>(scratch.indexInGroup[y]) > i) {
-                    scratch.innerEdges.emplace_back(static_cast<uint32_t>(i), static_cast<uint32_t>(scratch.indexInGroup[y]));
+                    scratch.innerEdges.emplace_back(static_cast<uint32_t>(i),
+                                                    static_cast<uint32_t>(scratch.indexInGroup[y]));
                 }
             }
         } else {
             for (size_t j = i + 1; j < k; ++j) {
-                if (Joined(graph_, u, members[j])) scratch.innerEdges.emplace_back(static_cast<uint32_t>(i), static_cast<uint32_t>(j));
+                if (Joined(graph_, u, members[j])) {
+                    scratch.innerEdges.emplace_back(static_cast<uint32_t>(i), static_cast<uint32_t>(j));
+                }
             }
         }
     }
@@ -455,8 +461,9 @@ void FiveNodeCounts::CountTopWedgeGroups() {
         }
         auto groupOf = [&](int32_t w) {
             const int64_t k = count[w];
-            return std::pair{scratch.middles.data() + (scratch.start[w] - k),
-                             std::span<const int32_t>(scratch.members.data() + (scratch.start[w] - k), static_cast<size_t>(k))};
+            const int64_t first = scratch.start[w] - k;
+            return std::pair{scratch.middles.data() + first,
+                             std::span<const int32_t>(scratch.members.data() + first, static_cast<size_t>(k))};
         };
 
         auto& sx = node_[x];
@@ -534,86 +541,112 @@ void FiveNodeCounts::CountTopWedgeGroups() {
 }
 
 // Sums over every triangle of values of its nodes and edges, and the
-// per-edge sums over common neighbours (tdeg, fanSide) that later passes read.
+// per-edge sums over common neighbours (tdeg, fanSide) that later passes
+// read; in the same walk over the triangles, the cliques on each and the
+// five-cycle closings through a common neighbour.
 void FiveNodeCounts::CountTriangleSums() {
-    auto d = [&](int32_t v) { return static_cast<uint64_t>(graph_.Degree(v)); };
     ForEachNode(16, [&](Scratch& scratch, int32_t pivot) {
         ForEachTriangleAt(graph_, pivot, scratch.mark,
                           [&](int32_t x, int32_t y, int32_t z, int64_t xy, int64_t xz, int64_t yz) {
-            const uint64_t dx = d(x), dy = d(y), dz = d(z);
-            const uint64_t txy = t_[xy], txz = t_[xz], tyz = t_[yz];
-            auto& sx = node_[x];
-            auto& sy = node_[y];
-            auto& sz = node_[z];
-            Add(sx[kTrianglePairDeg], dy * dz), Add(sy[kTrianglePairDeg], dx * dz), Add(sz[kTrianglePairDeg], dx * dy);
-            Add(sx[kDiamondSideDeg], tyz * (dy + dz));
-            Add(sy[kDiamondSideDeg], txz * (dx + dz));
-            Add(sz[kDiamondSideDeg], txy * (dx + dy));
-            Add(sx[kDiamondSide], 2 * tyz), Add(sy[kDiamondSide], 2 * txz), Add(sz[kDiamondSide], 2 * txy);
-            Add(sx[kFanHub], txy * txz), Add(sy[kFanHub], txy * tyz), Add(sz[kFanHub], txz * tyz);
-            Add(sx[kFanPath], tyz * (txy + txz));
-            Add(sy[kFanPath], txz * (txy + tyz));
-            Add(sz[kFanPath], txy * (txz + tyz));
-            Add(sx[kHouseRoof], c4e_[yz]), Add(sy[kHouseRoof], c4e_[xz]), Add(sz[kHouseRoof], c4e_[xy]);
-            Add(sx[kBookPage], PairsOf(tyz - 1)), Add(sy[kBookPage], PairsOf(txz - 1));
-            Add(sz[kBookPage], PairsOf(txy - 1));
-            Add(tdeg_[xy], dz), Add(tdeg_[reverse_[xy]], dz);
-            Add(tdeg_[xz], dy), Add(tdeg_[reverse_[xz]], dy);
-            Add(tdeg_[yz], dx), Add(tdeg_[reverse_[yz]], dx);
-            Add(fanSide_[xy], tyz), Add(fanSide_[reverse_[xy]], txz);
-            Add(fanSide_[xz], tyz), Add(fanSide_[reverse_[xz]], txy);
-            Add(fanSide_[yz], txz), Add(fanSide_[reverse_[yz]], txy);
-        });
-    });
-}
-
-// Every triangle with the list of its common neighbours: four-cliques as a
-// triangle plus one of them (each found once from the added node's side),
-// five-cliques as a triangle plus two joined ones above all three, and the
-// near-cliques (orbits 70, 71) from the list's size.
-void FiveNodeCounts::CountCliques() {
-    const SortedAdjacency& graph = graph_;
-    auto d = [&](int32_t v) { return static_cast<uint64_t>(graph.Degree(v)); };
-    ForEachNode(16, [&](Scratch& scratch, int32_t pivot) {
-        std::vector<int32_t>& common = scratch.common;
-        ForEachTriangleAt(graph, pivot, scratch.mark,
-                          [&](int32_t x, int32_t y, int32_t z, int64_t xy, int64_t xz, int64_t yz) {
-            // Scan the shortest of the three lists, test the other two.
-            int32_t nodes[3] = {x, y, z};
-            std::sort(nodes, nodes + 3, [&](int32_t a, int32_t b) { return graph.Degree(a) < graph.Degree(b); });
-            common.clear();
-            for (int32_t w : graph.Neighbors(nodes[0])) {
-                if (w != nodes[1] && w != nodes[2] && Joined(graph, nodes[1], w) && Joined(graph, nodes[2], w)) {
-                    common.push_back(w);
-                }
-            }
-            const uint64_t k = common.size();
-            if (k == 0) return;
-            for (int64_t slot : {xy, xz, yz}) Add(k4e_[slot], k), Add(k4e_[reverse_[slot]], k);
-            for (int32_t v : {x, y, z}) Add(node_[v][kNearCliqueOn], PairsOf(k));
-            const uint64_t sideTriangles = t_[xy] + t_[xz] + t_[yz] - 6;
-            for (int32_t w : common) {
-                auto& s = node_[w];
-                Add(s[kCliques], 1);
-                Add(s[kCliqueDegrees], d(x) + d(y) + d(z));
-                Add(s[kNearCliqueOff], k - 1);
-                Add(s[kCliqueSide], sideTriangles);
-                Add(s[kCliqueJoined], t_[SlotOf(graph, w, x)] + t_[SlotOf(graph, w, y)] + t_[SlotOf(graph, w, z)] - 6);
-            }
-            // Five-cliques once: from the triangle of their three lowest nodes.
-            for (size_t i = 0; i < common.size(); ++i) {
-                if (common[i] < x) continue;
-                for (size_t j = i + 1; j < common.size(); ++j) {
-                    if (common[j] < x || !Joined(graph, common[i], common[j])) continue;
-                    for (int32_t v : {x, y, z, common[i], common[j]}) Add(node_[v][kFiveCliques], 1);
-                }
-            }
+            AddTriangleSums(x, y, z, xy, xz, yz);
+            AddCliquesOn(scratch, x, y, z, xy, xz, yz);
+            TakeAwayCommonClosings(scratch, x, y, z);
         });
     });
     // Each four-clique on an edge was met from both of its triangles there.
     ForEachNode(256, [&](Scratch&, int32_t v) {
         for (int64_t slot = graph_.First(v); slot < graph_.First(v) + graph_.Degree(v); ++slot) k4e_[slot] /= 2;
     });
+}
+
+void FiveNodeCounts::AddTriangleSums(int32_t x, int32_t y, int32_t z, int64_t xy, int64_t xz, int64_t yz) {
+    auto d = [&](int32_t v) { return static_cast<uint64_t>(graph_.Degree(v)); };
+    const uint64_t dx = d(x), dy = d(y), dz = d(z);
+    const uint64_t txy = t_[xy], txz = t_[xz], tyz = t_[yz];
+    auto& sx = node_[x];
+    auto& sy = node_[y];
+    auto& sz = node_[z];
+    Add(sx[kTrianglePairDeg], dy * dz), Add(sy[kTrianglePairDeg], dx * dz), Add(sz[kTrianglePairDeg], dx * dy);
+    Add(sx[kDiamondSideDeg], tyz * (dy + dz));
+    Add(sy[kDiamondSideDeg], txz * (dx + dz));
+    Add(sz[kDiamondSideDeg], txy * (dx + dy));
+    Add(sx[kDiamondSide], 2 * tyz), Add(sy[kDiamondSide], 2 * txz), Add(sz[kDiamondSide], 2 * txy);
+    Add(sx[kFanHub], txy * txz), Add(sy[kFanHub], txy * tyz), Add(sz[kFanHub], txz * tyz);
+    Add(sx[kFanPath], tyz * (txy + txz));
+    Add(sy[kFanPath], txz * (txy + tyz));
+    Add(sz[kFanPath], txy * (txz + tyz));
+    Add(sx[kHouseRoof], c4e_[yz]), Add(sy[kHouseRoof], c4e_[xz]), Add(sz[kHouseRoof], c4e_[xy]);
+    Add(sx[kBookPage], PairsOf(tyz - 1)), Add(sy[kBookPage], PairsOf(txz - 1));
+    Add(sz[kBookPage], PairsOf(txy - 1));
+    Add(tdeg_[xy], dz), Add(tdeg_[reverse_[xy]], dz);
+    Add(tdeg_[xz], dy), Add(tdeg_[reverse_[xz]], dy);
+    Add(tdeg_[yz], dx), Add(tdeg_[reverse_[yz]], dx);
+    Add(fanSide_[xy], tyz), Add(fanSide_[reverse_[xy]], txz);
+    Add(fanSide_[xz], tyz), Add(fanSide_[reverse_[xz]], txy);
+    Add(fanSide_[yz], txz), Add(fanSide_[reverse_[yz]], txy);
+}
+
+// Every triangle with the list of its common neighbours: four-cliques as a
+// triangle plus one of them (each found once from the added node's side),
+// five-cliques as a triangle plus two joined ones above all three, and the
+// near-cliques (orbits 70, 71) from the list's size.
+void FiveNodeCounts::AddCliquesOn(Scratch& scratch, int32_t x, int32_t y, int32_t z, int64_t xy, int64_t xz,
+                                  int64_t yz) {
+    const SortedAdjacency& graph = graph_;
+    auto d = [&](int32_t v) { return static_cast<uint64_t>(graph.Degree(v)); };
+    std::vector<int32_t>& common = scratch.common;
+    // Scan the shortest of the three lists, test the other two.
+    int32_t nodes[3] = {x, y, z};
+    std::sort(nodes, nodes + 3, [&](int32_t a, int32_t b) { return graph.Degree(a) < graph.Degree(b); });
+    common.clear();
+    for (int32_t w : graph.Neighbors(nodes[0])) {
+        if (w != nodes[1] && w != nodes[2] && Joined(graph, nodes[1], w) && Joined(graph, nodes[2], w)) {
+            common.push_back(w);
+        }
+    }
+    const uint64_t k = common.size();
+    if (k == 0) return;
+    for (int64_t slot : {xy, xz, yz}) Add(k4e_[slot], k), Add(k4e_[reverse_[slot]], k);
+    for (int32_t v : {x, y, z}) Add(node_[v][kNearCliqueOn], PairsOf(k));
+    const uint64_t sideTriangles = t_[xy] + t_[xz] + t_[yz] - 6;
+    for (int32_t w : common) {
+        auto& s = node_[w];
+        Add(s[kCliques], 1);
+        Add(s[kCliqueDegrees], d(x) + d(y) + d(z));
+        Add(s[kNearCliqueOff], k - 1);
+        Add(s[kCliqueSide], sideTriangles);
+        Add(s[kCliqueJoined], t_[SlotOf(graph, w, x)] + t_[SlotOf(graph, w, y)] + t_[SlotOf(graph, w, z)] - 6);
+    }
+    // Five-cliques once: from the triangle of their three lowest nodes.
+    for (size_t i = 0; i < common.size(); ++i) {
+        if (common[i] < x) continue;
+        for (size_t j = i + 1; j < common.size(); ++j) {
+            if (common[j] < x || !Joined(graph, common[i], common[j])) continue;
+            for (int32_t v : {x, y, z, common[i], common[j]}) Add(node_[v][kFiveCliques], 1);
+        }
+    }
+}
+
+// What CountFiveCycles leaves in: for every pivot x and path x-a-b, the
+// common neighbours c of a and b above x (closing d = a). Summed over all
+// x, a triangle {a, b, c} with lowest node m is met once for every
+// neighbour x of one of its nodes below m: that node (as a) loses 2, each
+// other node (as b) loses 1, and x loses 1 (half of the 2 it was given).
+void FiveNodeCounts::TakeAwayCommonClosings(Scratch& scratch, int32_t x, int32_t y, int32_t z) {
+    std::vector<uint64_t>& cycles = scratch.fiveCycles;
+    const int32_t lowest = z;  // z < y < x
+    const int32_t nodes[3] = {x, y, z};
+    for (int i = 0; i < 3; ++i) {
+        const auto ofA = graph_.Neighbors(nodes[i]);
+        const auto lowerEnd = std::lower_bound(ofA.begin(), ofA.end(), lowest);
+        const auto below = ofA.first(static_cast<size_t>(lowerEnd - ofA.begin()));
+        const uint64_t ways = below.size();
+        if (ways == 0) continue;
+        cycles[nodes[i]] -= 2 * ways;
+        cycles[nodes[(i + 1) % 3]] -= ways;
+        cycles[nodes[(i + 2) % 3]] -= ways;
+        for (int32_t w : below) cycles[w] -= 1;
+    }
 }
 
 // Sums over triangles of the per-edge totals of the passes before, then
@@ -699,14 +732,13 @@ void FiveNodeCounts::CountAcrossNearPairs(Scratch& scratch, int32_t x, int32_t a
 // the counts of b's upper neighbours, K(b): how many are non-zero), each
 // path x-a-b then closes R(b) - count[a] - bNear (K(b) - [count[a] > 0])
 // times, less the t(a, b) common neighbours of a and b above x (d = a),
-// which CountTrianglesBelowFiveCycles takes away for all x at once. Every
+// which TakeAwayCommonClosings takes away for all x at once. Every
 // cycle is met in both directions, so x takes half; a and b take each
 // direction in which they stand second and third. The same walk lists the
 // paths x-a-b-c that end at another upper neighbour c of x, for
 // CountAcrossNearPairs.
 void FiveNodeCounts::CountFiveCycles() {
     const SortedAdjacency& graph = graph_;
-    CountTrianglesBelowFiveCycles();
     ForEachNode(4, [&](Scratch& scratch, int32_t x) {
         std::vector<uint32_t>& count = scratch.count;
         const auto ofX = graph.Neighbors(x);
@@ -735,7 +767,8 @@ void FiveNodeCounts::CountFiveCycles() {
             }
             scratch.closingSum[b] = sum;
             scratch.closingEnds[b] = ends;
-            scratch.localCount[b] = static_cast<uint32_t>(scratch.nearEnds.size() - static_cast<size_t>(scratch.start[b]));
+            scratch.localCount[b] =
+                static_cast<uint32_t>(scratch.nearEnds.size() - static_cast<size_t>(scratch.start[b]));
         }
         std::vector<uint64_t>& cycles = scratch.fiveCycles;
         uint64_t atX = 0;
@@ -773,30 +806,6 @@ void FiveNodeCounts::CountFiveCycles() {
     });
 }
 
-// What CountFiveCycles leaves in: for every pivot x and path x-a-b, the
-// common neighbours c of a and b above x (closing d = a). Summed over all
-// x, a triangle {a, b, c} with lowest node m is met once for every
-// neighbour x of one of its nodes below m: that node (as a) loses 2, each
-// other node (as b) loses 1, and x loses 1 (half of the 2 it was given).
-void FiveNodeCounts::CountTrianglesBelowFiveCycles() {
-    ForEachNode(16, [&](Scratch& scratch, int32_t pivot) {
-        std::vector<uint64_t>& cycles = scratch.fiveCycles;
-        ForEachTriangleAt(graph_, pivot, scratch.mark, [&](int32_t x, int32_t y, int32_t z, int64_t, int64_t, int64_t) {
-            const int32_t lowest = z;  // z < y < x
-            const int32_t nodes[3] = {x, y, z};
-            for (int i = 0; i < 3; ++i) {
-                const auto ofA = graph_.Neighbors(nodes[i]);
-                const auto below = ofA.first(static_cast<size_t>(std::lower_bound(ofA.begin(), ofA.end(), lowest) - ofA.begin()));
-                const uint64_t ways = below.size();
-                if (ways == 0) continue;
-                cycles[nodes[i]] -= 2 * ways;
-                cycles[nodes[(i + 1) % 3]] -= ways;
-                cycles[nodes[(i + 2) % 3]] -= ways;
-                for (int32_t w : below) cycles[w] -= 1;
-            }
-        });
-    });
-}
 
 void FiveNodeCounts::FillRows(std::span<const LowerOrbitRow> lower) {
     const SortedAdjacency& graph = graph_;
@@ -808,7 +817,7 @@ void FiveNodeCounts::FillRows(std::span<const LowerOrbitRow> lower) {
         // Cheap counts (see kCheapCounts): maps of the graphlet with v at the
         // orbit, nodes off any enumerated triangle, cycle or clique free to
         // fall together.
-        uint64_t cheap[kOrbitCount] = {};
+        std::array<uint64_t, kOrbitCount> cheap;  // only the cheap counts' entries are set and read
         cheap[15] = s[kWalks4];                      // path end: walks of four steps
         cheap[16] = d * s[kWalks3];                  // a leaf on v, three steps on
         cheap[17] = s[kDegreeSum] * s[kDegreeSum];   // path centre: two steps each way
@@ -852,9 +861,7 @@ void FiveNodeCounts::FillRows(std::span<const LowerOrbitRow> lower) {
             for (int k = 0; k < terms.count; ++k) value -= uint64_t{terms.weight[k]} * lower[v][terms.orbit[k]];
             row[At(o)] = kTerms[i].stabilizer == 2 ? value / 2 : value;
         }
-        uint64_t leafStars = 0;
-        for (int32_t u : graph.Neighbors(v)) leafStars += TriplesOf(static_cast<uint64_t>(graph.Degree(u)) - 1);
-        row[At(22)] = leafStars;
+        row[At(22)] = s[kLeafTripleSum];
         row[At(23)] = QuadruplesOf(d);
         row[At(33)] = t * PairsOf(d - 2);
         row[At(34)] = s[kFiveCycles];

@@ -56,10 +56,11 @@ private:
     void FindInnerEdges(Scratch& scratch, std::span<const int32_t> members) const;
     void CountTopWedgeGroups();
     void CountTriangleSums();
-    void CountCliques();
+    void AddTriangleSums(int32_t x, int32_t y, int32_t z, int64_t xy, int64_t xz, int64_t yz);
+    void AddCliquesOn(Scratch& scratch, int32_t x, int32_t y, int32_t z, int64_t xy, int64_t xz, int64_t yz);
+    void TakeAwayCommonClosings(Scratch& scratch, int32_t x, int32_t y, int32_t z);
     void CountTriangleSumsOfEdgeTotals();
     void CountFiveCycles();
-    void CountTrianglesBelowFiveCycles();
     void CountAcrossNearPairs(Scratch& scratch, int32_t x, int32_t a);
     void FillRows(std::span<const LowerOrbitRow> lower);
 

@@ -259,7 +259,9 @@ constexpr OrbitMatrix DeriveAllOrbits() {
             // One fixed node per orbit of g: the first node that holds it.
             for (int i = 0; i < 5; ++i) {
                 bool first = true;
-                for (int earlier = 0; earlier < i; ++earlier) first &= graphlets[g].orbit[earlier] != graphlets[g].orbit[i];
+                for (int earlier = 0; earlier < i; ++earlier) {
+                    first &= graphlets[g].orbit[earlier] != graphlets[g].orbit[i];
+                }
                 if (first) ++matrix[orbit[i]][graphlets[g].orbit[i]];
             }
         }
@@ -304,5 +306,6 @@ inline constexpr const OrbitMatrix& kSubgraphOrbitsAll = subgraph_orbit_matrix::
 
 // Back substitution over all 73 orbits, as InducedFromNonInduced.
 constexpr void InducedFromNonInducedAllOrbits(std::array<uint64_t, kOrbitCount>& counts) {
-    subgraph_orbit_matrix::SubstituteAll(counts, std::make_index_sequence<subgraph_orbit_matrix::kAllUpperTerms.size()>());
+    using subgraph_orbit_matrix::kAllUpperTerms;
+    subgraph_orbit_matrix::SubstituteAll(counts, std::make_index_sequence<kAllUpperTerms.size()>());
 }

@@ -107,7 +107,8 @@ TEST(FiveNodeCountsAgreeWithWalks, OnRandomNetworks) {
     uint32_t seed = 1;
     for (const Case& c : cases) {
         for (int repeat = 0; repeat < 3; ++repeat, ++seed) {
-            ExpectFiveNodeCountsMatchWalks(RandomNetwork(c.n, c.p, c.hubs, seed), "random seed " + std::to_string(seed));
+            ExpectFiveNodeCountsMatchWalks(RandomNetwork(c.n, c.p, c.hubs, seed),
+                                           "random seed " + std::to_string(seed));
         }
     }
 }

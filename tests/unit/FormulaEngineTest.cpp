@@ -60,7 +60,8 @@ TEST(FormulaEngine, WritesTheWalkEnginesFileOnRealNetworks) {
                 FormulaEngine sharedOut(1);
                 const std::string formulas = colors[1] == 'c' ? NodeVectorsBy(network, "formulas", sizeLimit, 1)
                                                               : NodeVectorsBy(network, sharedOut, sizeLimit, 4);
-                EXPECT_EQ(formulas, NodeVectorsBy(network, "walks", sizeLimit, 1)) << c.name << colors << ", size " << sizeLimit;
+                EXPECT_EQ(formulas, NodeVectorsBy(network, "walks", sizeLimit, 1))
+                    << c.name << colors << ", size " << sizeLimit;
             }
         }
     }
