@@ -214,36 +214,59 @@ constexpr int PairBit(int i, int j) {
 // orbit[mask][i]: the orbit of labelled node i when the pairs of `mask` join
 // five labelled nodes into a five-node graphlet, or -1. Found by relabelling
 // every five-node graphlet every way, which compile time affords (unlike
-// the search of Derive).
+// the search of Derive) one graphlet at a time.
 struct FiveNodeShapes {
     std::array<std::array<int8_t, 5>, 1024> orbit{};
 };
 
-constexpr FiveNodeShapes ShapesOfFiveNodes() {
+// One labelling of a five-node graphlet: the edge mask it gives and the
+// orbit it puts at each labelled node.
+struct Labelling {
+    uint16_t mask = 0;
+    std::array<int8_t, 5> orbit{};
+};
+
+constexpr std::array<Labelling, 120> LabellingsOf(int g) {
+    std::array<Labelling, 120> labellings{};
+    const Rows rows = GraphletAdjacency(g);
+    std::array<int, 5> place{0, 1, 2, 3, 4};
+    int next = 0;
+    do {
+        Labelling& labelling = labellings[next++];
+        for (int i = 0; i < 5; ++i) {
+            labelling.orbit[place[i]] = static_cast<int8_t>(graphlets[g].orbit[i]);
+            for (int j = i + 1; j < 5; ++j) {
+                if ((rows[i] >> j) & 1) labelling.mask |= static_cast<uint16_t>(1u << PairBit(place[i], place[j]));
+            }
+        }
+    } while (std::next_permutation(place.begin(), place.end()));
+    return labellings;
+}
+
+// One constant per graphlet, each its own compile-time evaluation
+// (compilers cap the steps of one: clang at about a million).
+template <int g>
+inline constexpr std::array<Labelling, 120> kLabellingsOf = LabellingsOf(g);
+
+template <size_t... k>
+constexpr FiveNodeShapes GatherShapes(std::index_sequence<k...>) {
     FiveNodeShapes shapes;
     for (auto& row : shapes.orbit) row.fill(-1);
-    for (int g = 0; g < kGraphletCount; ++g) {
-        if (graphlets[g].nodeCount != 5) continue;
-        const Rows rows = GraphletAdjacency(g);
-        std::array<int, 5> place{0, 1, 2, 3, 4};
-        do {
-            unsigned mask = 0;
-            for (int i = 0; i < 5; ++i) {
-                for (int j = i + 1; j < 5; ++j) {
-                    if ((rows[i] >> j) & 1) mask |= 1u << PairBit(place[i], place[j]);
-                }
-            }
-            for (int i = 0; i < 5; ++i) shapes.orbit[mask][place[i]] = graphlets[g].orbit[i];
-        } while (std::next_permutation(place.begin(), place.end()));
-    }
+    auto put = [&](const std::array<Labelling, 120>& labellings) {
+        for (const Labelling& labelling : labellings) shapes.orbit[labelling.mask] = labelling.orbit;
+    };
+    (put(kLabellingsOf<9 + static_cast<int>(k)>), ...);
     return shapes;
 }
 
-// The whole matrix: Derive for up to four nodes, and for five every edge
+// The five-node graphlets are 9..29.
+static_assert(graphlets[8].nodeCount == 4 && graphlets[9].nodeCount == 5 && kGraphletCount == 30);
+inline constexpr FiveNodeShapes kFiveNodeShapes = GatherShapes(std::make_index_sequence<21>());
+
+// The whole matrix: the one of up to four nodes, and for five every edge
 // subset of every five-node graphlet looked up among the shapes.
 constexpr OrbitMatrix DeriveAllOrbits() {
-    OrbitMatrix matrix = Derive(4);
-    const FiveNodeShapes shapes = ShapesOfFiveNodes();
+    OrbitMatrix matrix = subgraphOrbits<4>;
     for (int g = 0; g < kGraphletCount; ++g) {
         if (graphlets[g].nodeCount != 5) continue;
         const Rows rows = GraphletAdjacency(g);
@@ -253,17 +276,20 @@ constexpr OrbitMatrix DeriveAllOrbits() {
                 if ((rows[i] >> j) & 1) full |= 1u << PairBit(i, j);
             }
         }
-        for (unsigned subset = full; subset != 0; subset = (subset - 1) & full) {
-            const auto& orbit = shapes.orbit[subset];
-            if (orbit[0] < 0) continue;  // not connected
-            // One fixed node per orbit of g: the first node that holds it.
-            for (int i = 0; i < 5; ++i) {
-                bool first = true;
-                for (int earlier = 0; earlier < i; ++earlier) {
-                    first &= graphlets[g].orbit[earlier] != graphlets[g].orbit[i];
-                }
-                if (first) ++matrix[orbit[i]][graphlets[g].orbit[i]];
+        // One fixed node per orbit of g: the first node that holds it.
+        int fixed[5] = {};
+        int fixedCount = 0;
+        for (int i = 0; i < 5; ++i) {
+            bool first = true;
+            for (int earlier = 0; earlier < i; ++earlier) {
+                first &= graphlets[g].orbit[earlier] != graphlets[g].orbit[i];
             }
+            if (first) fixed[fixedCount++] = i;
+        }
+        for (unsigned subset = full; subset != 0; subset = (subset - 1) & full) {
+            const auto& orbit = kFiveNodeShapes.orbit[subset];
+            if (orbit[0] < 0) continue;  // not connected
+            for (int k = 0; k < fixedCount; ++k) ++matrix[orbit[fixed[k]]][graphlets[g].orbit[fixed[k]]];
         }
     }
     return matrix;
@@ -294,9 +320,23 @@ constexpr std::array<OrbitMatrixTerm, AllUpperTermCount()> AllUpperTerms() {
 
 inline constexpr auto kAllUpperTerms = AllUpperTerms();
 
-template <size_t... k>
-constexpr void SubstituteAll(std::array<uint64_t, kOrbitCount>& counts, std::index_sequence<k...>) {
-    ((counts[kAllUpperTerms[k].row] -= uint64_t{kAllUpperTerms[k].value} * counts[kAllUpperTerms[k].column]), ...);
+// One statement per term, in chunks of at most kChunk terms (compilers cap
+// the length of one fold expression: clang at 256), applied in order.
+constexpr size_t kChunk = 128;
+constexpr size_t kAllTermCount = kAllUpperTerms.size();
+
+template <size_t begin, size_t... k>
+constexpr void SubstituteChunk(std::array<uint64_t, kOrbitCount>& counts, std::index_sequence<k...>) {
+    ((counts[kAllUpperTerms[begin + k].row] -=
+      uint64_t{kAllUpperTerms[begin + k].value} * counts[kAllUpperTerms[begin + k].column]),
+     ...);
+}
+
+template <size_t... chunk>
+constexpr void SubstituteAll(std::array<uint64_t, kOrbitCount>& counts, std::index_sequence<chunk...>) {
+    (SubstituteChunk<chunk * kChunk>(
+         counts, std::make_index_sequence<std::min(kChunk, kAllTermCount - chunk * kChunk)>()),
+     ...);
 }
 
 }  // namespace subgraph_orbit_matrix
@@ -306,6 +346,6 @@ inline constexpr const OrbitMatrix& kSubgraphOrbitsAll = subgraph_orbit_matrix::
 
 // Back substitution over all 73 orbits, as InducedFromNonInduced.
 constexpr void InducedFromNonInducedAllOrbits(std::array<uint64_t, kOrbitCount>& counts) {
-    using subgraph_orbit_matrix::kAllUpperTerms;
-    subgraph_orbit_matrix::SubstituteAll(counts, std::make_index_sequence<kAllUpperTerms.size()>());
+    using subgraph_orbit_matrix::kAllTermCount, subgraph_orbit_matrix::kChunk;
+    subgraph_orbit_matrix::SubstituteAll(counts, std::make_index_sequence<(kAllTermCount + kChunk - 1) / kChunk>());
 }
