@@ -73,11 +73,10 @@ inline constexpr std::array<Graphlet, kGraphletCount> graphlets = {{
     {5, "ab ac ad ae bc bd be cd ce de", {72, 72, 72, 72, 72}},
 }};
 
-// Adjacency of graphlet g as bit masks: bit j of row i is set when nodes i
-// and j (0 = a, ..., 4 = e) are joined.
-constexpr std::array<uint8_t, 5> GraphletAdjacency(int g) {
+// Adjacency of a list of letter pairs such as "ac bc" as bit masks: bit j of
+// row i is set when nodes i and j (0 = a, ..., 4 = e) are joined.
+constexpr std::array<uint8_t, 5> EdgeListRows(std::string_view list) {
     std::array<uint8_t, 5> rows{};
-    const std::string_view list = graphlets[g].edgeList;
     for (size_t k = 0; k + 1 < list.size(); k += 3) {
         const int i = list[k] - 'a';
         const int j = list[k + 1] - 'a';
@@ -86,6 +85,9 @@ constexpr std::array<uint8_t, 5> GraphletAdjacency(int g) {
     }
     return rows;
 }
+
+// Adjacency of graphlet g, as EdgeListRows.
+constexpr std::array<uint8_t, 5> GraphletAdjacency(int g) { return EdgeListRows(graphlets[g].edgeList); }
 
 // Node signature of node i in graphlet g: its degree plus its neighbours' degrees.
 constexpr int NodeSignature(int g, int i) {

@@ -16,16 +16,7 @@ namespace collision_terms {
 using Rows = std::array<uint8_t, 5>;  // bit j of row i: nodes i and j are joined
 
 // The rows of a list of letter pairs such as "be cd".
-constexpr Rows PairRows(std::string_view list) {
-    Rows rows{};
-    for (size_t k = 0; k + 1 < list.size(); k += 3) {
-        const int i = list[k] - 'a';
-        const int j = list[k + 1] - 'a';
-        rows[i] |= static_cast<uint8_t>(1u << j);
-        rows[j] |= static_cast<uint8_t>(1u << i);
-    }
-    return rows;
-}
+constexpr Rows PairRows(std::string_view list) { return EdgeListRows(list); }
 
 // Whether relabelling node i as p[i] turns `shape` into `target` (k nodes).
 constexpr bool Carries(const Rows& shape, const Rows& target, const std::array<int, 5>& p, int k) {

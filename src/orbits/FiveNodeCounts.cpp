@@ -4,6 +4,7 @@
 #include <atomic>
 #include <utility>
 
+#include "orbits/Binomials.h"
 #include "orbits/CollisionTerms.h"
 
 namespace {
@@ -73,47 +74,6 @@ static_assert(kNodeSumCount <= 64);
 
 // The place of orbit o in a row.
 constexpr int At(int orbit) { return orbit - kFirstFiveNodeOrbit; }
-
-uint64_t PairsOf(uint64_t x) {
-    if (x < 2) return 0;
-    return x % 2 == 0 ? (x / 2) * (x - 1) : x * ((x - 1) / 2);
-}
-
-uint64_t TriplesOf(uint64_t x) {
-    if (x < 3) return 0;
-    uint64_t f[3] = {x, x - 1, x - 2};
-    for (uint64_t& factor : f) {
-        if (factor % 3 == 0) {
-            factor /= 3;
-            break;
-        }
-    }
-    for (uint64_t& factor : f) {
-        if (factor % 2 == 0) {
-            factor /= 2;
-            break;
-        }
-    }
-    return f[0] * f[1] * f[2];
-}
-
-uint64_t QuadruplesOf(uint64_t x) {
-    if (x < 4) return 0;
-    // x(x-1)(x-2)(x-3)/24 = C(x,2) * C(x-2,2) / 6, with the division made exact
-    // by dividing the factors first.
-    uint64_t f[4] = {x, x - 1, x - 2, x - 3};
-    for (uint64_t& factor : f) {
-        if (factor % 3 == 0) {
-            factor /= 3;
-            break;
-        }
-    }
-    int twos = 3;
-    for (uint64_t& factor : f) {
-        while (twos > 0 && factor % 2 == 0) factor /= 2, --twos;
-    }
-    return f[0] * f[1] * f[2] * f[3];
-}
 
 // A cheap count: maps of the catalogue's graphlet rooted at `root` that keep
 // the pairs of `apart` apart (CollisionTerms.h).

@@ -1,7 +1,11 @@
 #include "orbits/NonInducedOrbits.h"
 
+#include "orbits/Binomials.h"
+
 #include <algorithm>
 #include <atomic>
+
+#include "orbits/Binomials.h"
 
 namespace {
 
@@ -9,31 +13,6 @@ namespace {
 template <typename T>
 void AddShared(T& count, T amount) {
     std::atomic_ref<T>(count).fetch_add(amount, std::memory_order_relaxed);
-}
-
-// x(x-1)/2 and x(x-1)(x-2)/6 modulo 2^64, dividing the factors first so the
-// result is exact whenever it fits.
-uint64_t PairsOf(uint64_t x) {
-    if (x < 2) return 0;
-    return x % 2 == 0 ? (x / 2) * (x - 1) : x * ((x - 1) / 2);
-}
-
-uint64_t TriplesOf(uint64_t x) {
-    if (x < 3) return 0;
-    uint64_t f[3] = {x, x - 1, x - 2};
-    for (uint64_t& factor : f) {
-        if (factor % 3 == 0) {
-            factor /= 3;
-            break;
-        }
-    }
-    for (uint64_t& factor : f) {
-        if (factor % 2 == 0) {
-            factor /= 2;
-            break;
-        }
-    }
-    return f[0] * f[1] * f[2];
 }
 
 }  // namespace
