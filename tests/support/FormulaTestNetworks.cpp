@@ -17,12 +17,12 @@ void Join(Edges& edges, int a, int b) {
     if (a != b) edges.insert({std::min(a, b), std::max(a, b)});
 }
 
-Edges RandomEdges(const TestNetworkSpec& spec, std::mt19937& random) {
-    const int n = spec.nodes;
+Edges RandomEdges(const TestNetworkRecipe& recipe, std::mt19937& random) {
+    const int n = recipe.nodes;
     Edges edges;
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     auto node = [&] { return static_cast<int>(random() % static_cast<uint32_t>(n)); };
-    switch (spec.shape) {
+    switch (recipe.shape) {
     case TestShape::kSparse: {
         const double p = (1.0 + 3.0 * unit(random)) / n;
         for (int a = 0; a < n; ++a) {
@@ -84,16 +84,16 @@ int32_t RandomColor(TestColors colors, std::mt19937& random) {
 
 }  // namespace
 
-Network MakeTestNetwork(const TestNetworkSpec& spec) {
-    std::mt19937 random(spec.seed);
+Network MakeTestNetwork(const TestNetworkRecipe& recipe) {
+    std::mt19937 random(recipe.seed);
     Network network;
-    network.nodes.resize(spec.nodes);
-    for (int i = 0; i < spec.nodes; ++i) {
+    network.nodes.resize(recipe.nodes);
+    for (int i = 0; i < recipe.nodes; ++i) {
         network.nodes[i].name = std::to_string(i);
         network.nodes[i].name.insert(network.nodes[i].name.begin(), 'n');
-        network.nodes[i].color = RandomColor(spec.colors, random);
+        network.nodes[i].color = RandomColor(recipe.colors, random);
     }
-    const Edges edges = RandomEdges(spec, random);
+    const Edges edges = RandomEdges(recipe, random);
     // Neighbour lists in a shuffled order, as a reader may leave them.
     std::vector<std::pair<int, int>> order(edges.begin(), edges.end());
     std::shuffle(order.begin(), order.end(), random);
@@ -104,11 +104,11 @@ Network MakeTestNetwork(const TestNetworkSpec& spec) {
     return network;
 }
 
-std::string Describe(const TestNetworkSpec& spec) {
+std::string Describe(const TestNetworkRecipe& recipe) {
     constexpr const char* shapes[] = {"sparse", "dense", "hubs", "preferential"};
     constexpr const char* colors[] = {"one colour", "three colours", "five colours", "with uncoloured"};
-    return std::string(shapes[static_cast<int>(spec.shape)]) + ", " + colors[static_cast<int>(spec.colors)] + ", " +
-           std::to_string(spec.nodes) + " nodes, seed " + std::to_string(spec.seed);
+    return std::string(shapes[static_cast<int>(recipe.shape)]) + ", " + colors[static_cast<int>(recipe.colors)] + ", " +
+           std::to_string(recipe.nodes) + " nodes, seed " + std::to_string(recipe.seed);
 }
 
 CountSettings CountWith(Network& network, CountingEngine& engine, int sizeLimit, int threads) {

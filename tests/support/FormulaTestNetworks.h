@@ -15,7 +15,7 @@
 enum class TestShape { kSparse, kDense, kHubs, kPreferential };
 enum class TestColors { kOne, kThree, kFive, kWithUncolored };
 
-struct TestNetworkSpec {
+struct TestNetworkRecipe {
     TestShape shape;
     TestColors colors;
     int nodes;
@@ -23,10 +23,10 @@ struct TestNetworkSpec {
 };
 
 // The network with its nodes coloured; counts not yet sized.
-Network MakeTestNetwork(const TestNetworkSpec& spec);
+Network MakeTestNetwork(const TestNetworkRecipe& recipe);
 
-// A readable name of the spec for failure messages.
-std::string Describe(const TestNetworkSpec& spec);
+// A readable name of the recipe for failure messages.
+std::string Describe(const TestNetworkRecipe& recipe);
 
 // Sizes the counts for `sizeLimit`, runs the engine and returns the
 // settings used (M in colorSets).

@@ -23,13 +23,13 @@ TEST(FormulaEngine, WritesTheWalkEnginesFileOnRandomNetworks) {
         for (TestColors colors : kColors) {
             for (uint32_t seed = 1; seed <= 8; ++seed) {
                 const int nodes = shape == TestShape::kDense ? 6 + static_cast<int>(seed * 2) : 10 + static_cast<int>(seed * 5);
-                const TestNetworkSpec spec{shape, colors, nodes, 1000 + seed};
-                const Network network = MakeTestNetwork(spec);
+                const TestNetworkRecipe recipe{shape, colors, nodes, 1000 + seed};
+                const Network network = MakeTestNetwork(recipe);
                 for (int sizeLimit = 2; sizeLimit <= 5; ++sizeLimit) {
                     const int threads = 1 + static_cast<int>((seed + sizeLimit) % 3);
                     ASSERT_EQ(NodeVectorsBy(network, "formulas", sizeLimit, threads),
                               NodeVectorsBy(network, "walks", sizeLimit, 1))
-                        << Describe(spec) << ", size limit " << sizeLimit << ", " << threads << " threads";
+                        << Describe(recipe) << ", size limit " << sizeLimit << ", " << threads << " threads";
                 }
             }
         }
@@ -80,8 +80,8 @@ TEST(FormulaEngine, WritesTheWalkEnginesFileOnTheNeuralNetworkAtFiveNodes) {
 // that every pass is shared out (the walk engine would take too long here).
 TEST(FormulaEngine, GivesTheSameCountsOnEveryNumberOfWorkers) {
     for (TestColors colors : {TestColors::kOne, TestColors::kFive, TestColors::kWithUncolored}) {
-        const TestNetworkSpec spec{TestShape::kHubs, colors, 3000, 77};
-        const Network network = MakeTestNetwork(spec);
+        const TestNetworkRecipe recipe{TestShape::kHubs, colors, 3000, 77};
+        const Network network = MakeTestNetwork(recipe);
         std::vector<uint64_t> reference;
         for (int sizeLimit : {4, 5}) {
             for (int threads : {1, 2, 5}) {
@@ -91,7 +91,7 @@ TEST(FormulaEngine, GivesTheSameCountsOnEveryNumberOfWorkers) {
                 std::vector<uint64_t> all;
                 for (const Node& node : copy.nodes) all.insert(all.end(), node.counts.begin(), node.counts.end());
                 if (threads == 1) reference = all;
-                EXPECT_EQ(all, reference) << Describe(spec) << ", size " << sizeLimit << ", " << threads << " workers";
+                EXPECT_EQ(all, reference) << Describe(recipe) << ", size " << sizeLimit << ", " << threads << " workers";
             }
         }
     }

@@ -48,14 +48,14 @@ TEST(NonInducedOrbits, EveryOrbitMatchesTheMatrixTimesTheWalkCounts) {
     for (TestShape shape : kShapes) {
         for (uint32_t seed = 1; seed <= 60; ++seed) {
             const int nodes = shape == TestShape::kDense ? 4 + static_cast<int>(seed % 19) : 5 + static_cast<int>(seed % 40);
-            const TestNetworkSpec spec{shape, TestColors::kOne, nodes, seed};
-            const Network network = MakeTestNetwork(spec);
+            const TestNetworkRecipe recipe{shape, TestColors::kOne, nodes, seed};
+            const Network network = MakeTestNetwork(recipe);
             const std::vector<OrbitRow> expected = CountsFromWalks(network);
             const std::vector<OrbitRow> actual = FormulaCounts(network, 1 + static_cast<int>(seed % 4));
             ++networks;
             for (size_t v = 0; v < expected.size(); ++v) {
                 for (int o = 0; o < 15; ++o) {
-                    ASSERT_EQ(actual[v][o], expected[v][o]) << "orbit " << o << ", node " << v << ", " << Describe(spec);
+                    ASSERT_EQ(actual[v][o], expected[v][o]) << "orbit " << o << ", node " << v << ", " << Describe(recipe);
                 }
             }
         }
