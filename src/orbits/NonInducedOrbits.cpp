@@ -1,7 +1,5 @@
 #include "orbits/NonInducedOrbits.h"
 
-#include "orbits/Binomials.h"
-
 #include <algorithm>
 #include <atomic>
 
