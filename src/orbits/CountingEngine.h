@@ -22,6 +22,9 @@ struct CountSettings {
     int threads = 1;           // >= 1
     bool fewerThreadsForLittleWork = true;  // false: all `threads` work, however little there is
     bool showProgress = false; // a progress line on standard error while counting
+    // The most memory that the workers of the sets engine may take for private
+    // copies of the counts, in bytes; beyond it they share the counts.
+    int64_t privateCountBytes = int64_t{256} << 20;
 };
 
 class CountingEngine {

@@ -31,27 +31,38 @@ std::vector<int32_t> DegreeOrder(const Network& network) {
     return order;
 }
 
-// Adds the workers' private counts of the busiest nodes to the shared vectors.
+// A worker's grower, and the private copy of the count vectors it counts
+// into when the workers do not share them (empty for worker 0, which counts
+// into the nodes' own vectors).
 template <typename Grower>
-void AddPrivateCounts(const std::vector<std::unique_ptr<Grower>>& growers, const std::vector<uint64_t*>& counts,
-                      int32_t privateNodes, int64_t countsPerNode, int threads) {
+struct Worker {
+    std::vector<uint64_t> copy;
+    std::vector<uint64_t*> rows;  // rows[v]: node v's vector in the copy
+    std::unique_ptr<Grower> grower;
+};
+
+template <typename Grower>
+using Workers = std::vector<std::unique_ptr<Worker<Grower>>>;
+
+// Adds the private copies of workers 1, 2, ... to the nodes' own vectors.
+template <typename Grower>
+void AddPrivateCopies(const Workers<Grower>& workers, const std::vector<uint64_t*>& counts, int64_t countsPerNode,
+                      int threads) {
     const auto addNode = [&](int64_t node) {
         uint64_t* total = counts[node];
-        for (const auto& grower : growers) {
-            if (grower == nullptr) continue;
-            const uint64_t* own = grower->Counts().PrivateCountsOf(static_cast<int32_t>(node));
+        for (size_t w = 1; w < workers.size(); ++w) {
+            if (workers[w] == nullptr) continue;
+            const uint64_t* own = workers[w]->rows[node];
             for (int64_t k = 0; k < countsPerNode; ++k) total[k] += own[k];
         }
     };
+    const auto nodes = static_cast<int64_t>(counts.size());
     // Threads pay off only for much to add.
-    if (privateNodes * countsPerNode * static_cast<int64_t>(growers.size()) < (int64_t{1} << 22)) threads = 1;
-    if (threads == 1) {
-        for (int32_t node = 0; node < privateNodes; ++node) addNode(node);
-        return;
-    }
+    if (nodes * countsPerNode * static_cast<int64_t>(workers.size()) < (int64_t{1} << 22)) threads = 1;
     ParallelSettings parallel;
     parallel.threads = threads;
-    ParallelFor(privateNodes, parallel, [](int) { return 0; }, [&](int, int64_t node) { addNode(node); });
+    parallel.chunk = 64;
+    ParallelFor(nodes, parallel, [](int) { return 0; }, [&](int, int64_t node) { addNode(node); });
 }
 
 template <bool kShared>
@@ -71,18 +82,27 @@ void GrowAll(const CompactGraph& graph, const std::vector<uint8_t>& colorCodes,
         parallel.workOf = [&](int64_t begin, int64_t end) { return workBefore[end] - workBefore[begin]; };
         parallel.onTick = [&](double share) { progress->Update(share); };
     }
-    const int32_t privateNodes = plan.privateNodes;
-    std::vector<std::unique_ptr<Grower>> growers(static_cast<size_t>(plan.workers));
+    Workers<Grower> workers(static_cast<size_t>(plan.workers));
+    // Built in the worker's own thread, so that its copy lies near it.
+    const auto makeWorker = [&](int w) -> Grower& {
+        auto worker = std::make_unique<Worker<Grower>>();
+        const std::vector<uint64_t*>* rows = &counts;
+        if (plan.privateCounts && w > 0) {
+            worker->copy.assign(counts.size() * static_cast<size_t>(countsPerNode), 0);
+            worker->rows.resize(counts.size());
+            for (size_t v = 0; v < counts.size(); ++v) worker->rows[v] = worker->copy.data() + v * countsPerNode;
+            rows = &worker->rows;
+        }
+        worker->grower = std::make_unique<Grower>(graph, colorCodes, *rows, settings.colorSets, settings.sizeLimit,
+                                                  plan.combinerSlotBits);
+        workers[w] = std::move(worker);
+        return *workers[w]->grower;
+    };
     ParallelFor(
-        tasks, parallel,
-        [&](int worker) -> Grower& {
-            growers[worker] = std::make_unique<Grower>(graph, colorCodes, counts, settings.colorSets,
-                                                       settings.sizeLimit, privateNodes, plan.combinerSlotBits);
-            return *growers[worker];
-        },
-        [](Grower& grower, int64_t entry) { grower.GrowTask(entry); }, [](Grower& grower) { grower.Finish(); });
+        tasks, parallel, makeWorker, [](Grower& grower, int64_t entry) { grower.GrowTask(entry); },
+        [](Grower& grower) { grower.Finish(); });
     progress.reset();
-    if (privateNodes > 0) AddPrivateCounts(growers, counts, privateNodes, countsPerNode, plan.workers);
+    if (plan.privateCounts) AddPrivateCopies(workers, counts, countsPerNode, plan.workers);
 }
 
 }  // namespace
@@ -98,8 +118,9 @@ void SetEngine::Count(Network& network, const CountSettings& settings) {
         counts[k] = network.nodes[order[k]].counts.data();
     }
     const int64_t countsPerNode = int64_t{OrbitCountForSizeLimit(settings.sizeLimit)} * settings.colorSets;
-    const SetWorkPlan plan = PlanSetWork(graph, settings.sizeLimit, countsPerNode, settings.threads, settings.fewerThreadsForLittleWork);
-    if (plan.workers > 1) {
+    const SetWorkPlan plan = PlanSetWork(graph, settings.sizeLimit, countsPerNode, settings.threads,
+                                         settings.fewerThreadsForLittleWork, settings.privateCountBytes);
+    if (plan.workers > 1 && !plan.privateCounts) {
         GrowAll<true>(graph, colorCodes, counts, settings, plan);
     } else {
         GrowAll<false>(graph, colorCodes, counts, settings, plan);

@@ -47,14 +47,13 @@ public:
     // colorCodes[v]: 0 for a node without a colour in 1..5, else its colour.
     // counts[v]: node v's count vector, orbit o and colour set p at o * colorSets + p.
     SetGrower(const CompactGraph& graph, const std::vector<uint8_t>& colorCodes,
-              const std::vector<uint64_t*>& counts, int64_t colorSets, int sizeLimit, int32_t privateNodes,
-              int combinerSlotBits)
+              const std::vector<uint64_t*>& counts, int64_t colorSets, int sizeLimit, int combinerSlotBits)
         : graph_(graph),
           colorCodes_(colorCodes.data()),
           colorSets_(colorSets),
           sizeLimit_(sizeLimit),
           heldPositions_(sizeLimit > 3 ? sizeLimit - 2 : 1),
-          counts_(counts, OrbitCountForSizeLimit(sizeLimit) * colorSets, privateNodes, combinerSlotBits),
+          counts_(counts, combinerSlotBits),
           touch_(static_cast<size_t>(graph.NodeCount()), 0) {
         for (int i = 0; i < heldPositions_; ++i) held_.emplace_back(OrbitCountForSizeLimit(sizeLimit), colorSets);
     }
@@ -80,8 +79,6 @@ public:
         EndStart();
         counts_.Flush();
     }
-
-    const WorkerCounts<kShared>& Counts() const { return counts_; }
 
 private:
     static constexpr std::array<uint32_t, 6> kColorBitOfCode = {0, 1, 2, 4, 8, 16};
@@ -150,7 +147,7 @@ private:
     };
 
     // Counts the set with u at position `size`, u joined to the positions in `mask`.
-    void TallyLast(int size, int32_t u, uint32_t mask) {
+    [[gnu::always_inline]] void TallyLast(int size, int32_t u, uint32_t mask) {
         const uint32_t kind = mask * kColorCodes + colorCodes_[u];
         Tally& tally = tallies_[kind];
         if (tally.sets++ == 0) {

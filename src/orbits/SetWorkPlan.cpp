@@ -29,15 +29,13 @@ void ForEachTaskWork(const CompactGraph& graph, int sizeLimit, Visit&& visit) {
 
 // A worker is worth starting for this much guessed work (some milliseconds).
 constexpr double kWorkPerWorker = 4e6;
-// Each worker keeps private counts of the whole network when all of them
-// together take at most kPrivateCountBytes, and a worker's take at most one
-// byte per kWorkPerPrivateByte of guessed work, so that clearing and adding
-// them up stays small beside the counting. Measured on 15 threads: a small
-// dense network (297 nodes) counts 2.6 times as fast so as with shared
-// counts; on larger networks (8,361 and 10,000 nodes) private counts of only
-// the busiest nodes gained nothing (0 to 5 % slower), as they crowd the
-// shared cache, so there are none.
-constexpr int64_t kPrivateCountBytes = int64_t{64} << 20;
+// Each worker counts into a private copy of all count vectors, with the
+// plain additions of a single worker, when the copies together fit the
+// budget and a worker's copy takes at most one byte per kWorkPerPrivateByte
+// of guessed work, so that clearing and adding them up stays small beside
+// the counting. Atomic additions cost about twice the plain ones even
+// without contention: on ba_10k_3 (limit 5, one colour, 15 threads) private
+// copies took 88 MB and counted in 1.0 s, combined atomic additions in 1.9 s.
 constexpr double kWorkPerPrivateByte = 16;
 
 // Otherwise the workers combine their additions (4 MB of table each) when the
@@ -60,7 +58,7 @@ std::vector<double> TaskWorkBefore(const CompactGraph& graph, int sizeLimit) {
 }
 
 SetWorkPlan PlanSetWork(const CompactGraph& graph, int sizeLimit, int64_t countsPerNode, int threads,
-                        bool fewerForLittleWork) {
+                        bool fewerForLittleWork, int64_t privateCountBytes) {
     const int32_t firstPercentNodes = std::min(graph.NodeCount(), std::max(graph.NodeCount() / 100, 1));
     const int64_t firstPercentEnd = graph.EntryOf(firstPercentNodes);
     double total = 0;
@@ -75,11 +73,11 @@ SetWorkPlan PlanSetWork(const CompactGraph& graph, int sizeLimit, int64_t counts
         plan.workers = static_cast<int>(std::clamp(total / kWorkPerWorker, 1.0, static_cast<double>(plan.workers)));
     }
     if (plan.workers == 1 || countsPerNode == 0 || graph.NodeCount() == 0) return plan;
-    double bytesPerWorker = static_cast<double>(kPrivateCountBytes / plan.workers);
+    double bytesPerWorker = static_cast<double>(privateCountBytes / plan.workers);
     if (fewerForLittleWork) bytesPerWorker = std::min(bytesPerWorker, total / kWorkPerPrivateByte);
     const double networkBytes = static_cast<double>(graph.NodeCount()) * static_cast<double>(countsPerNode) * 8;
     if (networkBytes <= bytesPerWorker) {
-        plan.privateNodes = graph.NodeCount();
+        plan.privateCounts = true;
     } else if (firstPercent >= kCrowdedShare * total) {
         plan.combinerSlotBits = kCombinerSlotBits;
     }

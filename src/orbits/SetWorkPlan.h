@@ -12,7 +12,7 @@
 
 struct SetWorkPlan {
     int workers = 1;
-    int32_t privateNodes = 0;  // nodes 0 .. privateNodes - 1 are counted privately by each worker: all or none
+    bool privateCounts = false;  // each worker counts into its own copy of all count vectors
     int combinerSlotBits = 0;  // the size of each worker's CountCombiner; 0: none
 };
 
@@ -20,5 +20,6 @@ struct SetWorkPlan {
 std::vector<double> TaskWorkBefore(const CompactGraph& graph, int sizeLimit);
 
 // Up to `threads` workers; exactly that many unless `fewerForLittleWork`.
+// Private copies of the counts may take `privateCountBytes` in all.
 SetWorkPlan PlanSetWork(const CompactGraph& graph, int sizeLimit, int64_t countsPerNode, int threads,
-                        bool fewerForLittleWork);
+                        bool fewerForLittleWork, int64_t privateCountBytes);

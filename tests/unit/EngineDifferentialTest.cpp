@@ -16,7 +16,10 @@
 
 namespace {
 
-std::string CountWith(std::string_view engine, const RandomInput& input, int sizeLimit, int threads) {
+// privateCountBytes: the memory the workers may take for private copies of
+// the counts; 0 makes them share the counts.
+std::string CountWith(std::string_view engine, const RandomInput& input, int sizeLimit, int threads,
+                      int64_t privateCountBytes = CountSettings{}.privateCountBytes) {
     Network network = ParseNetwork(input.network, "random.gw");
     const int32_t highest = ParseColors(input.colors, "random.gw", "random.colors", network);
     const int32_t orbits = OrbitCountForSizeLimit(sizeLimit);
@@ -26,6 +29,7 @@ std::string CountWith(std::string_view engine, const RandomInput& input, int siz
     settings.colorSets = SizeCountVectors(network, orbits, highest);
     settings.threads = threads;
     settings.fewerThreadsForLittleWork = false;
+    settings.privateCountBytes = privateCountBytes;
     if (settings.colorSets > 0) CreateEngine(engine)->Count(network, settings);
     return FormatNodeVectors(network, orbits, settings.colorSets);
 }
@@ -68,11 +72,11 @@ TEST(EngineDifferential, EveryEngineWritesTheWalkEnginesBytes) {
     }
 }
 
-// Networks of several hundred nodes with five colours, at limit 5: too many
-// counts for every worker to keep all of them privately, so the workers add
-// into the shared counts at once: directly on a random tree, through their
-// combiners on a network grown by preferential attachment, whose hubs hold
-// nearly all the work.
+// Networks of several hundred nodes with five colours, at limit 5, with no
+// memory for private copies of the counts, so the workers add into the
+// shared counts at once: directly on a random tree, through their combiners
+// on a network grown by preferential attachment, whose hubs hold nearly all
+// the work.
 TEST(EngineDifferential, WorkersSharingTheCountsWriteTheWalkEnginesBytes) {
     const std::vector<std::string_view> engines = EngineNames();
     std::mt19937_64 random(7);
@@ -81,7 +85,7 @@ TEST(EngineDifferential, WorkersSharingTheCountsWriteTheWalkEnginesBytes) {
         const std::string expected = CountWith(engines.front(), input, 5, 1);
         for (size_t e = 1; e < engines.size(); ++e) {
             for (int threads : {7, 15}) {
-                ASSERT_EQ(CountWith(engines[e], input, 5, threads), expected)
+                ASSERT_EQ(CountWith(engines[e], input, 5, threads, 0), expected)
                     << engines[e] << " on " << input.description << ", " << threads << " threads";
             }
         }
