@@ -1,8 +1,9 @@
 // How the sets engine shares out its work: a guess at the work of each task
 // (v, u) (the sets whose lowest node is v and whose second node taken is u),
 // the number of workers worth starting for all of it, whether each worker
-// counts privately (a small network that all workers share), and whether
-// the workers combine their additions (work crowded around a few hubs).
+// counts into a private copy of the counts (when the copies fit a memory
+// budget), and otherwise whether the workers combine their additions to the
+// shared counts (work crowded around a few hubs).
 #pragma once
 
 #include <cstdint>

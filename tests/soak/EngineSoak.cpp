@@ -1,7 +1,8 @@
 // colorbits_engine_soak: the engines' differential test at length, for a
 // night rather than for CI: every engine against the walk engine on COUNT
 // seeded random inputs (default 20000, seed 1), larger than the unit test's,
-// at every size limit and 1, 2, 3, 7 and 16 threads. Prints the first input
+// at every size limit and 1, 2, 3, 7 and 16 threads, the workers sharing the
+// counts on every other input instead of keeping copies. Prints the first input
 // that differs (its GW and colour text) and exits 1; otherwise a summary.
 //
 //   colorbits_engine_soak [COUNT [SEED]]
@@ -10,29 +11,11 @@
 #include <random>
 #include <string>
 
-#include "network/ColorReader.h"
-#include "network/GwReader.h"
-#include "orbits/Catalogue.h"
-#include "orbits/ColorSets.h"
 #include "orbits/CountingEngine.h"
-#include "output/NodeVectorWriter.h"
+#include "support/EngineRun.h"
 #include "support/RandomGwText.h"
 
 namespace {
-
-std::string CountWith(std::string_view engine, const RandomInput& input, int sizeLimit, int threads) {
-    Network network = ParseNetwork(input.network, "soak.gw");
-    const int32_t highest = ParseColors(input.colors, "soak.gw", "soak.colors", network);
-    const int32_t orbits = OrbitCountForSizeLimit(sizeLimit);
-    CountSettings settings;
-    settings.sizeLimit = sizeLimit;
-    settings.highestColor = highest;
-    settings.colorSets = SizeCountVectors(network, orbits, highest);
-    settings.threads = threads;
-    settings.fewerThreadsForLittleWork = false;
-    if (settings.colorSets > 0) CreateEngine(engine)->Count(network, settings);
-    return FormatNodeVectors(network, orbits, settings.colorSets);
-}
 
 struct Shape {
     NetworkShape shape;
@@ -56,14 +39,17 @@ int main(int argc, char** argv) {
         const Shape& shape = kShapes[k % std::size(kShapes)];
         const RandomInput input = MakeRandomInput(random, shape.shape, shape.maxNodes);
         for (int sizeLimit = 2; sizeLimit <= 5; ++sizeLimit) {
-            const std::string expected = CountWith(engines.front(), input, sizeLimit, 1);
+            const std::string expected = CountVectorsWith(engines.front(), input, sizeLimit, 1);
             for (size_t e = 1; e < engines.size(); ++e) {
                 for (int threads : {1, 2, 3, 7, 16}) {
+                    // Every other input with no room for private copies, so the workers share the counts.
+                    const int64_t privateBytes = k % 2 == 0 ? CountSettings{}.privateCountBytes : 0;
                     ++compared;
-                    if (CountWith(engines[e], input, sizeLimit, threads) == expected) continue;
-                    std::printf("DIFFERS: %.*s on input %ld (%s), limit %d, %d threads\n%s\n--- colours\n%s\n",
+                    if (CountVectorsWith(engines[e], input, sizeLimit, threads, privateBytes) == expected) continue;
+                    std::printf("DIFFERS: %.*s on input %ld (%s), limit %d, %d threads%s\n%s\n--- colours\n%s\n",
                                 static_cast<int>(engines[e].size()), engines[e].data(), k, input.description.c_str(),
-                                sizeLimit, threads, input.network.c_str(), input.colors.c_str());
+                                sizeLimit, threads, privateBytes == 0 ? ", shared counts" : "",
+                                input.network.c_str(), input.colors.c_str());
                     return 1;
                 }
             }

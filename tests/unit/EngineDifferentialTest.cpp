@@ -6,33 +6,11 @@
 #include <random>
 #include <string>
 
-#include "network/ColorReader.h"
-#include "network/GwReader.h"
-#include "orbits/Catalogue.h"
-#include "orbits/ColorSets.h"
 #include "orbits/CountingEngine.h"
-#include "output/NodeVectorWriter.h"
+#include "support/EngineRun.h"
 #include "support/RandomGwText.h"
 
 namespace {
-
-// privateCountBytes: the memory the workers may take for private copies of
-// the counts; 0 makes them share the counts.
-std::string CountWith(std::string_view engine, const RandomInput& input, int sizeLimit, int threads,
-                      int64_t privateCountBytes = CountSettings{}.privateCountBytes) {
-    Network network = ParseNetwork(input.network, "random.gw");
-    const int32_t highest = ParseColors(input.colors, "random.gw", "random.colors", network);
-    const int32_t orbits = OrbitCountForSizeLimit(sizeLimit);
-    CountSettings settings;
-    settings.sizeLimit = sizeLimit;
-    settings.highestColor = highest;
-    settings.colorSets = SizeCountVectors(network, orbits, highest);
-    settings.threads = threads;
-    settings.fewerThreadsForLittleWork = false;
-    settings.privateCountBytes = privateCountBytes;
-    if (settings.colorSets > 0) CreateEngine(engine)->Count(network, settings);
-    return FormatNodeVectors(network, orbits, settings.colorSets);
-}
 
 struct ShapeRun {
     NetworkShape shape;
@@ -57,10 +35,10 @@ TEST(EngineDifferential, EveryEngineWritesTheWalkEnginesBytes) {
         for (int k = 0; k < run.inputs; ++k) {
             const RandomInput input = MakeRandomInput(random, run.shape, run.maxNodes);
             for (int sizeLimit = 2; sizeLimit <= 5; ++sizeLimit) {
-                const std::string expected = CountWith(engines.front(), input, sizeLimit, 1);
+                const std::string expected = CountVectorsWith(engines.front(), input, sizeLimit, 1);
                 for (size_t e = 1; e < engines.size(); ++e) {
                     for (int threads : kThreadCounts) {
-                        ASSERT_EQ(CountWith(engines[e], input, sizeLimit, threads), expected)
+                        ASSERT_EQ(CountVectorsWith(engines[e], input, sizeLimit, threads), expected)
                             << engines[e] << " on input " << k << " (" << input.description << "), limit "
                             << sizeLimit << ", " << threads << " threads\n"
                             << input.network << "\n--- colours\n"
@@ -82,10 +60,10 @@ TEST(EngineDifferential, WorkersSharingTheCountsWriteTheWalkEnginesBytes) {
     std::mt19937_64 random(7);
     for (const NetworkShape shape : {NetworkShape::kForest, NetworkShape::kPreferential}) {
         const RandomInput input = MakeRandomInput(random, shape, 560, 520, 5);
-        const std::string expected = CountWith(engines.front(), input, 5, 1);
+        const std::string expected = CountVectorsWith(engines.front(), input, 5, 1);
         for (size_t e = 1; e < engines.size(); ++e) {
             for (int threads : {7, 15}) {
-                ASSERT_EQ(CountWith(engines[e], input, 5, threads, 0), expected)
+                ASSERT_EQ(CountVectorsWith(engines[e], input, 5, threads, 0), expected)
                     << engines[e] << " on " << input.description << ", " << threads << " threads";
             }
         }

@@ -1,0 +1,16 @@
+// One engine's whole count of a random input, read through the GW and colour
+// readers and written as the node vector text, for comparing engines.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "orbits/CountingEngine.h"
+#include "support/RandomGwText.h"
+
+// All `threads` work, however little there is. privateCountBytes: the memory
+// the workers may take for private copies of the counts; 0 makes them share
+// the counts.
+std::string CountVectorsWith(std::string_view engine, const RandomInput& input, int sizeLimit, int threads,
+                             int64_t privateCountBytes = CountSettings{}.privateCountBytes);
