@@ -1,7 +1,9 @@
 #include "orbits/FormulaEngine.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <optional>
 #include <vector>
 
 #include "orbits/Catalogue.h"
@@ -13,6 +15,7 @@
 #include "orbits/FormulaWorkers.h"
 #include "orbits/NonInducedOrbits.h"
 #include "orbits/SubgraphOrbitMatrix.h"
+#include "util/ProgressLine.h"
 
 namespace {
 
@@ -55,9 +58,12 @@ public:
         : network_(network), palette_(palette), M_(settings.colorSets), sizeLimit_(settings.sizeLimit),
           orbits_(OrbitCountForSizeLimit(settings.sizeLimit)), block_(std::min<int64_t>(kBlock, settings.colorSets)),
           gather_(settings.colorSets > kBlock),
-          workers_(workers), grouped_(network, palette.bits, workers) {}
+          workers_(workers), grouped_(network, palette.bits, workers) {
+        if (settings.showProgress) progress_.emplace();
+    }
 
     void CountEverySet() {
+        GuessWork();
         if (palette_.uncolored) {
             uncolored_.assign(network_.nodes.size() * orbits_, 0);
             CountSet(0, 0);
@@ -77,6 +83,7 @@ public:
             CountSet(q, index % block_);
         }
         lastBlock_ = block;  // left gathered: SplitByExactColorSets reads it there
+        ShowProgress(0);
     }
 
     // Replaces every node's "colours within q" counts by "colours exactly p"
@@ -129,10 +136,18 @@ private:
     // counts, or gathered_[(node * block_ + slot) * orbits_ + o], marking
     // the node's slot.
     void CountSet(uint32_t q, int64_t slot) {
+        const double partWork = PartWork(q);
+        ShowProgress(0);
         graph_.Build(grouped_, q, workers_);
+        // Shares of the part's time measured on a large sparse network: at
+        // size limit 5 the five-node counts take four fifths of it.
+        const bool five = sizeLimit_ == 5;
+        ShowProgress((five ? 0.05 : 0.1) * partWork);
         counter_.Count(graph_, std::min(sizeLimit_, 4), workers_, rows_);
+        ShowProgress((five ? 0.15 : 0.9) * partWork);
         const std::span<const FiveNodeRow> fiveRows =
-            sizeLimit_ == 5 ? five_.Count(graph_.Adjacency(), rows_, workers_) : std::span<const FiveNodeRow>();
+            five ? five_.Count(graph_.Adjacency(), rows_, workers_) : std::span<const FiveNodeRow>();
+        if (five) ShowProgress(0.95 * partWork);
         // In node order, so the writes run through memory.
         workers_.ForEach(network_.Size(), [&](int, int64_t node) {
             const int32_t v = graph_.NumberOf(static_cast<int32_t>(node));
@@ -158,6 +173,35 @@ private:
                 inBlock_[node] |= static_cast<uint8_t>(1u << slot);
             }
         }, 512);
+        workDone_ += partWork;
+    }
+
+    // The progress line's guess at the work: each colour set's part costs its
+    // nodes and list entries (counted as if every neighbour were in the part),
+    // and the split into exact colour sets a tenth of all parts.
+    void GuessWork() {
+        for (size_t i = 0; i < network_.nodes.size(); ++i) {
+            const uint32_t bit = palette_.bits[i];
+            workOfColor_[bit == 0 ? 0 : std::countr_zero(bit) + 1] += 1.0 + network_.nodes[i].neighbors.size();
+        }
+        double parts = palette_.uncolored ? PartWork(0) : 0.0;
+        for (uint32_t q = 1; q < 32; ++q) {
+            if ((q & ~palette_.present) == 0 && CanHold(q, sizeLimit_)) parts += PartWork(q);
+        }
+        totalWork_ = 1.1 * parts;
+    }
+
+    double PartWork(uint32_t q) const {
+        double work = workOfColor_[0];
+        for (int c = 0; c < 5; ++c) {
+            if ((q >> c) & 1) work += workOfColor_[c + 1];
+        }
+        return work;
+    }
+
+    // Shows the share done, `partDone` of the current part included.
+    void ShowProgress(double partDone) {
+        if (progress_ && totalWork_ > 0) progress_->Update((workDone_ + partDone) / totalWork_);
     }
 
     // Moves the block's gathered counts into the nodes' vectors; a node
@@ -194,6 +238,10 @@ private:
     std::vector<uint8_t> inBlock_;  // per node: the slots of the current block it has counts in
     int64_t lastBlock_ = -1;
     std::vector<uint64_t> uncolored_;
+    std::optional<ProgressLine> progress_;  // only while standard error is a terminal
+    std::array<double, 6> workOfColor_{};    // per colour (0: none in 1..5): nodes and list entries
+    double totalWork_ = 0;
+    double workDone_ = 0;
 };
 
 int WorkersFor(const Network& network, int threads, int64_t slotsPerWorker) {
