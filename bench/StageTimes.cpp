@@ -4,8 +4,6 @@
 // writing). A benchmark program only; the tool itself never prints timings.
 #include <chrono>
 #include <cstdio>
-#include <sched.h>
-#include <thread>
 
 #include "main/CommandLine.h"
 #include "network/ColorReader.h"
@@ -15,6 +13,7 @@
 #include "orbits/ColorSets.h"
 #include "orbits/CountingEngine.h"
 #include "output/NodeVectorWriter.h"
+#include "util/Processors.h"
 
 namespace {
 
@@ -31,13 +30,6 @@ public:
 private:
     Clock::time_point last_ = Clock::now();
 };
-
-int Processors() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
-    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-}
 
 }  // namespace
 
@@ -59,7 +51,7 @@ int main(int argc, char** argv) {
     count.sizeLimit = settings.sizeLimit;
     count.highestColor = highestColor;
     count.colorSets = SizeCountVectors(network, NO_ORBITS, highestColor);
-    count.threads = settings.threadsGiven ? settings.threads : Processors();
+    count.threads = settings.threadsGiven ? settings.threads : AvailableProcessors();
     clock.Lap("size counts");
     const std::string_view engine =
         settings.engine.empty() ? DefaultEngineName(network, count) : std::string_view(settings.engine);

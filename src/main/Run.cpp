@@ -1,9 +1,6 @@
 #include "main/Run.h"
 
-#include <sched.h>
 #include <unistd.h>
-
-#include <thread>
 
 #include "main/CommandLine.h"
 #include "network/ColorReader.h"
@@ -13,18 +10,7 @@
 #include "orbits/ColorSets.h"
 #include "orbits/CountingEngine.h"
 #include "output/NodeVectorWriter.h"
-
-namespace {
-
-int AvailableProcessors() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
-    const unsigned hardware = std::thread::hardware_concurrency();
-    return hardware > 0 ? static_cast<int>(hardware) : 1;
-}
-
-}  // namespace
+#include "util/Processors.h"
 
 int RunColorbits(int argc, char** argv) {
     RunSettings settings = ReadPaths(argc, argv);
