@@ -1,6 +1,7 @@
 #include "orbits/FormulaWorkers.h"
 
 #include <chrono>
+#include <system_error>
 
 namespace {
 
@@ -10,7 +11,15 @@ constexpr auto kWatch = std::chrono::microseconds(50);
 }  // namespace
 
 FormulaWorkers::FormulaWorkers(int workers) : workers_(workers < 1 ? 1 : workers) {
-    for (int worker = 1; worker < workers_; ++worker) threads_.emplace_back([this, worker] { Serve(worker); });
+    threads_.reserve(static_cast<size_t>(workers_ - 1));
+    for (int worker = 1; worker < workers_; ++worker) {
+        try {
+            threads_.emplace_back([this, worker] { Serve(worker); });
+        } catch (const std::system_error&) {
+            workers_ = worker;  // no more threads to be had: those started share all the work
+            break;
+        }
+    }
 }
 
 FormulaWorkers::~FormulaWorkers() {
@@ -46,8 +55,20 @@ void FormulaWorkers::RunOnEveryWorker(const std::function<void(int)>& job) {
         generation_.fetch_add(1);
     }
     wake_.notify_all();
-    job(0);
+    std::exception_ptr failure;
+    try {
+        job(0);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // The other workers still use the job: wait for them whatever happened.
     Await(done_, [this] { return busy_.load() == 0; });
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!failure) failure = failure_;
+        failure_ = nullptr;
+    }
+    if (failure) std::rethrow_exception(failure);
 }
 
 void FormulaWorkers::Serve(int worker) {
@@ -61,7 +82,12 @@ void FormulaWorkers::Serve(int worker) {
             seen = generation_.load();
             job = job_;
         }
-        (*job)(worker);
+        try {
+            (*job)(worker);
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!failure_) failure_ = std::current_exception();
+        }
         if (busy_.fetch_sub(1) == 1) {
             std::lock_guard<std::mutex> lock(mutex_);
             done_.notify_one();

@@ -3,12 +3,15 @@
 // calling thread working as worker 0, and returns when every index is done.
 // With one worker no thread is started and the same code runs inline. Idle
 // workers watch for the next job for a short while before they sleep, as
-// the engine runs many short jobs back to back.
+// the engine runs many short jobs back to back. A team whose threads cannot
+// all be started works with those it has; an exception thrown by any worker
+// is thrown again by the calling thread once every worker has left the job.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -55,7 +58,7 @@ private:
     template <typename Ready>
     void Await(std::condition_variable& wake, Ready ready);
 
-    const int workers_;
+    int workers_;  // fewer than asked when threads could not be started
     std::vector<std::thread> threads_;
     std::mutex mutex_;
     std::condition_variable wake_;
@@ -64,4 +67,5 @@ private:
     std::atomic<uint64_t> generation_{0};  // one more for every job
     std::atomic<int> busy_{0};             // workers still on the current job
     std::atomic<bool> stop_{false};
+    std::exception_ptr failure_;  // the first exception a thread's part of the job threw; under mutex_
 };

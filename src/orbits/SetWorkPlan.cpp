@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "util/SystemLimits.h"
+
 namespace {
 
 // The sets of task (v, u) are about as many as the (size limit - 2)-subsets
@@ -76,7 +78,9 @@ SetWorkPlan PlanSetWork(const CompactGraph& graph, int sizeLimit, int64_t counts
     double bytesPerWorker = static_cast<double>(privateCountBytes / plan.workers);
     if (fewerForLittleWork) bytesPerWorker = std::min(bytesPerWorker, total / kWorkPerPrivateByte);
     const double networkBytes = static_cast<double>(graph.NodeCount()) * static_cast<double>(countsPerNode) * 8;
-    if (networkBytes <= bytesPerWorker) {
+    // Workers 1, 2, ... take a copy each (worker 0 counts into the nodes' vectors).
+    const auto copies = static_cast<uint64_t>(plan.workers - 1);
+    if (networkBytes <= bytesPerWorker && FitsInMemory(copies, static_cast<uint64_t>(networkBytes))) {
         plan.privateCounts = true;
     } else if (firstPercent >= kCrowdedShare * total) {
         plan.combinerSlotBits = kCombinerSlotBits;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -38,6 +40,8 @@ public:
         done_.fetch_add(work, std::memory_order_relaxed);
     }
     double ShareDone() const { return totalWork_ > 0 ? done_.load(std::memory_order_relaxed) / totalWork_ : 1.0; }
+    // Hands out nothing more.
+    void Stop() { next_.store(count_, std::memory_order_relaxed); }
 
 private:
     int64_t ChunkAt(int64_t begin) const { return growth_ == 0 ? chunk_ : std::max(chunk_, begin / growth_); }
@@ -57,8 +61,6 @@ private:
 void RunWorkers(int64_t count, const ParallelSettings& settings,
                 const std::function<void(int worker, ChunkSource& source)>& worker) {
     AtomicChunks source(count, settings);
-    std::mutex mutex;
-    std::condition_variable finished;
     // No more workers than chunks; one even when there is nothing to do.
     const int64_t chunks = (count + std::max<int64_t>(settings.chunk, 1) - 1) / std::max<int64_t>(settings.chunk, 1);
     const int workerCount = static_cast<int>(std::clamp<int64_t>(chunks, 1, std::max(settings.threads, 1)));
@@ -66,18 +68,39 @@ void RunWorkers(int64_t count, const ParallelSettings& settings,
         worker(0, source);  // nothing to wait for: the calling thread is the worker
         return;
     }
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::exception_ptr failure;  // the first exception a worker threw
     int running = workerCount;
     {
         std::vector<std::jthread> workers;
-        workers.reserve(static_cast<size_t>(running));
+        workers.reserve(static_cast<size_t>(workerCount));
+        int started = 0;
         for (int w = 0; w < workerCount; ++w) {
-            workers.emplace_back([&, w] {
-                worker(w, source);
-                const std::lock_guard lock(mutex);
-                if (--running == 0) finished.notify_all();
-            });
+            try {
+                workers.emplace_back([&, w] {
+                    try {
+                        worker(w, source);
+                    } catch (...) {
+                        source.Stop();
+                        const std::lock_guard lock(mutex);
+                        if (!failure) failure = std::current_exception();
+                    }
+                    const std::lock_guard lock(mutex);
+                    if (--running == 0) finished.notify_all();
+                });
+                ++started;
+            } catch (const std::system_error&) {
+                break;  // no more threads to be had: those started share all the work
+            }
         }
         std::unique_lock lock(mutex);
+        running -= workerCount - started;
+        if (started == 0) {
+            lock.unlock();
+            worker(0, source);
+            return;
+        }
         while (running > 0) {
             if (settings.onTick) {
                 finished.wait_for(lock, settings.tick);
@@ -91,4 +114,5 @@ void RunWorkers(int64_t count, const ParallelSettings& settings,
             }
         }
     }  // the workers are joined here
+    if (failure) std::rethrow_exception(failure);
 }

@@ -16,6 +16,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -271,6 +272,48 @@ TEST(Robustness, MemoryThatCannotBeHadEndsInOneLine) {
         const ProcessResult run = ColorbitsWithin(c.kilobytes, With({network, colors, output}, c.options));
         ExpectOneLineFailure(run, Expand(c.message, network, colors));
         EXPECT_EQ(scratch.Snapshot(), before);
+    }
+}
+
+// A network with enough work for many workers: 10,000 nodes and 120,000
+// random edges (seeded), one colour.
+std::string BusyNetwork() {
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> node(1, 10000);
+    Edges edges;
+    for (int k = 0; k < 120000; ++k) edges.emplace_back(node(random), node(random));
+    return Gw(Numbered(10000), edges);
+}
+
+// Under a memory limit, workers may fail to get their memory or even their
+// threads (each thread takes address space for its stack and its share of
+// the heap). Whatever the limit, a run with many threads ends with the right
+// vectors or with one line and status 1, the old output untouched: never
+// aborted.
+TEST(Robustness, ManyThreadsUnderAMemoryLimitEndRightOrInOneLine) {
+    if (kSanitized) GTEST_SKIP() << "AddressSanitizer cannot run under ulimit -v";
+    Scratch scratch;
+    const std::string network = scratch.Write("in.gw", BusyNetwork());
+    const std::string colors = scratch.Write("in.colors", Colors(Numbered(10000), 1));
+    for (const std::string engine : {"sets", "formulas"}) {
+        const std::vector<std::string> options = {"-n", "4", "-t", "15", "-e", engine};
+        const ProcessResult reference = Colorbits(With({network, colors, scratch.Path("reference")}, options));
+        ASSERT_EQ(reference.status, 0) << reference.err;
+        const std::string expected = scratch.Read("reference");
+        for (const uint64_t megabytes : {48, 64, 96, 128, 160, 192, 256, 384, 512}) {
+            SCOPED_TRACE(engine + " within " + std::to_string(megabytes) + " MB");
+            const std::string output = scratch.Write("out.vectors", kOldOutput);
+            const ProcessResult run = ColorbitsWithin(megabytes << 10, With({network, colors, output}, options));
+            if (run.status == 0) {
+                EXPECT_EQ(run.err, "");
+                EXPECT_EQ(scratch.Read("out.vectors"), expected);
+            } else {
+                EXPECT_EQ(run.status, 1);
+                EXPECT_EQ(run.err.rfind("Error: ", 0), 0u) << run.err;
+                EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+                EXPECT_EQ(scratch.Read("out.vectors"), kOldOutput);
+            }
+        }
     }
 }
 

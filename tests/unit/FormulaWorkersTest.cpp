@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "orbits/FormulaWorkers.h"
@@ -22,6 +25,25 @@ TEST(FormulaWorkers, VisitsEveryIndexOnceWithValidWorkerNumbers) {
             for (int64_t i = 0; i < count; ++i) ASSERT_EQ(visits[i].load(), 1) << i << " with " << threads;
             EXPECT_FALSE(badWorker);
         }
+    }
+}
+
+// An exception in any worker's share of a job, the calling thread's or
+// another's, reaches the caller once the job is over, and the team goes on
+// working. For another's, the calling thread (worker 0) waits on its first
+// index until some other worker has thrown.
+TEST(FormulaWorkers, AJobsExceptionReachesTheCallerAndTheTeamGoesOn) {
+    FormulaWorkers workers(4);
+    for (const bool callerThrows : {true, false}) {
+        std::atomic<bool> thrown{false};
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        EXPECT_THROW(workers.ForEach(100000, [&](int worker, int64_t) {
+            if ((worker == 0) == callerThrows && !thrown.exchange(true)) throw std::runtime_error("no memory");
+            while (worker == 0 && !thrown && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+        }, 7), std::runtime_error) << (callerThrows ? "the caller" : "another worker");
+        std::atomic<int64_t> visits{0};
+        workers.ForEach(1000, [&](int, int64_t) { ++visits; }, 7);
+        EXPECT_EQ(visits.load(), 1000);
     }
 }
 

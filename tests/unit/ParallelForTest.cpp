@@ -3,6 +3,7 @@
 #include <atomic>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <vector>
 
 #include "util/ParallelFor.h"
@@ -50,6 +51,31 @@ TEST(ParallelFor, VisitsEveryIndexOnceWithOneScratchPerWorker) {
         EXPECT_LE(scratches.load(), c.threads);
         EXPECT_EQ(finished.load(), scratches.load());
         EXPECT_EQ(visitedByScratches.load(), c.count);
+    }
+}
+
+// A worker that throws (memory that cannot be had, say) must not end the
+// process: the exception reaches the caller after every worker has ended,
+// whichever worker threw and whether or not ticks are shown.
+TEST(ParallelFor, AWorkersExceptionReachesTheCaller) {
+    for (const bool ticks : {false, true}) {
+        for (const int64_t thrower : {0, 5000, 99999}) {
+            ParallelSettings settings;
+            settings.threads = 7;
+            if (ticks) settings.onTick = [](double) {};
+            std::atomic<int> running{0};
+            const auto body = [&](int, int64_t i) {
+                if (i == thrower) throw std::runtime_error("no memory");
+            };
+            const auto makeScratch = [&](int) {
+                ++running;
+                return 0;
+            };
+            const auto finish = [&](int) { --running; };
+            EXPECT_THROW(ParallelFor(100000, settings, makeScratch, body, finish), std::runtime_error);
+            // The worker that threw skips its finish; every other one has ended.
+            EXPECT_LE(running.load(), 1);
+        }
     }
 }
 
