@@ -30,16 +30,17 @@ TEST(FormulaWorkers, VisitsEveryIndexOnceWithValidWorkerNumbers) {
 
 // An exception in any worker's share of a job, the calling thread's or
 // another's, reaches the caller once the job is over, and the team goes on
-// working. For another's, the calling thread (worker 0) waits on its first
-// index until some other worker has thrown.
+// working. The workers that are not to throw wait on their first index
+// until one that is has thrown, so the thrower surely gets an index.
 TEST(FormulaWorkers, AJobsExceptionReachesTheCallerAndTheTeamGoesOn) {
     FormulaWorkers workers(4);
     for (const bool callerThrows : {true, false}) {
         std::atomic<bool> thrown{false};
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         EXPECT_THROW(workers.ForEach(100000, [&](int worker, int64_t) {
-            if ((worker == 0) == callerThrows && !thrown.exchange(true)) throw std::runtime_error("no memory");
-            while (worker == 0 && !thrown && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+            const bool thrower = (worker == 0) == callerThrows;
+            if (thrower && !thrown.exchange(true)) throw std::runtime_error("no memory");
+            while (!thrower && !thrown && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
         }, 7), std::runtime_error) << (callerThrows ? "the caller" : "another worker");
         std::atomic<int64_t> visits{0};
         workers.ForEach(1000, [&](int, int64_t) { ++visits; }, 7);
