@@ -5,7 +5,7 @@
 #include <bit>
 #include <random>
 
-#include "engines/formulas/ColorSetMobius.h"
+#include "counts/ColorSetMobius.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "catalogue/SubgraphOrbitMatrix.h"
 #include "counts/ColorSets.h"
 #include "engines/formulas/ColorGroupedNeighbors.h"
-#include "engines/formulas/ColorSetMobius.h"
+#include "counts/ColorSetMobius.h"
 #include "engines/formulas/ColorSplitLowerOrbits.h"
 #include "engines/formulas/FiveNodeCounts.h"
 #include "engines/formulas/FormulaGraph.h"
