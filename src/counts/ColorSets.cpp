@@ -29,21 +29,34 @@ int64_t ColorSetCount(int32_t highestColor) {
     return (int64_t{1} << highestColor) - 1;
 }
 
-CountTable SizeCountVectors(const Network& network, int32_t noOrbits, int32_t highestColor, CountWidth width,
-                            uint64_t alongsideBytes) {
+int64_t CountableColorSets(int32_t highestColor, int32_t noOrbits, CountWidth width) {
     const int64_t colorSets = ColorSetCount(highestColor);
-    const uint64_t nodes = network.nodes.size();
-    if (nodes == 0) return CountTable(0, noOrbits, colorSets < 0 ? 0 : colorSets, width);
     const auto countBytes = static_cast<uint64_t>(width);
     if (colorSets < 0 || static_cast<uint64_t>(colorSets) > UINT64_MAX / countBytes / static_cast<uint64_t>(noOrbits)) {
         Exit("Error: Highest color " + ToString(highestColor) + " gives more color sets than can be counted");
     }
+    return colorSets;
+}
+
+CountTable SizeCountVectors(const Network& network, int32_t noOrbits, int32_t highestColor, CountWidth width,
+                            uint64_t alongsideBytes) {
+    const uint64_t nodes = network.nodes.size();
+    if (nodes == 0) {
+        const int64_t colorSets = ColorSetCount(highestColor);
+        return CountTable(0, noOrbits, colorSets < 0 ? 0 : colorSets, width);
+    }
+    const int64_t colorSets = CountableColorSets(highestColor, noOrbits, width);
+    const auto countBytes = static_cast<uint64_t>(width);
     const uint64_t perNode = static_cast<uint64_t>(noOrbits) * static_cast<uint64_t>(colorSets);
     const uint64_t nodeBytes = perNode * countBytes;
     const bool tableFits = nodeBytes == 0 || nodes <= (UINT64_MAX - alongsideBytes) / nodeBytes;
     if (!tableFits || !FitsInMemory(1, nodes * nodeBytes + alongsideBytes)) {
-        Exit("Error: Not enough memory for the counts of " + std::to_string(nodes) + " nodes (" + ToString(noOrbits) +
-             " orbits x " + std::to_string(colorSets) + " color sets each)");
+        Exit(NotEnoughMemoryForCounts(nodes, noOrbits, colorSets));
     }
     return CountTable(static_cast<int64_t>(nodes), noOrbits, colorSets, width);
+}
+
+std::string NotEnoughMemoryForCounts(uint64_t nodes, int32_t noOrbits, int64_t colorSets) {
+    return "Error: Not enough memory for the counts of " + std::to_string(nodes) + " nodes (" + ToString(noOrbits) +
+           " orbits x " + std::to_string(colorSets) + " color sets each)";
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "counts/CountTable.h"
 #include "network/Network.h"
@@ -28,6 +29,14 @@ constexpr uint32_t ColorBit(int32_t color) {
 
 // M = 2^L - 1 for the highest colour L; -1 when it does not fit 62 bits.
 int64_t ColorSetCount(int32_t highestColor);
+
+// M for the highest colour L, ending the run with "Error: Highest color L
+// gives more color sets than can be counted" when noOrbits * M counts of
+// `width` would not fit 64 bits of bytes.
+int64_t CountableColorSets(int32_t highestColor, int32_t noOrbits, CountWidth width);
+
+// The message of a run whose counts cannot be held.
+std::string NotEnoughMemoryForCounts(uint64_t nodes, int32_t noOrbits, int64_t colorSets);
 
 // The run's count table: noOrbits * M zeros per node, M = 2^L - 1, counts of
 // `width` bytes. Ends the run with a one-line message, before allocating,

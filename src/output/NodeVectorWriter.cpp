@@ -79,12 +79,13 @@ private:
 };
 
 template <typename Count>
-std::string_view FormatPiece(const Network& network, const CountTable& counts, const Piece& piece, Text& text) {
+std::string_view FormatPiece(const Network& network, const CountTable& counts, int64_t firstNode, const Piece& piece,
+                             Text& text) {
     constexpr size_t kRoom = 41;  // a TAB and the longest count, or the line's end
     char* write = text.Begin();
     for (int64_t v = piece.firstNode; v < piece.endNode; ++v) {
         if (piece.firstValue == 0) {
-            const std::string& name = network.nodes[v].name;
+            const std::string& name = network.nodes[firstNode + v].name;
             write = std::copy(name.begin(), name.end(), text.Room(write, name.size() + kRoom));
         }
         const Count* row = counts.Row<Count>(v);
@@ -106,9 +107,10 @@ std::string_view FormatPiece(const Network& network, const CountTable& counts, c
 }
 
 // Hands the text to flush(text) piece by piece, in order, formatted
-// `threads` pieces at a time in parallel.
+// `threads` pieces at a time in parallel. Row r of `counts` belongs to node
+// firstNode + r.
 template <typename Sink>
-void FormatInto(const Network& network, const CountTable& counts, int threads, Sink&& flush) {
+void FormatInto(const Network& network, const CountTable& counts, int64_t firstNode, int threads, Sink&& flush) {
     const Pieces pieces(counts.Nodes(), counts.PerNode());
     const int64_t total = pieces.Count();
     const int64_t round = std::clamp<int64_t>(threads, 1, std::max<int64_t>(total, 1));
@@ -122,8 +124,8 @@ void FormatInto(const Network& network, const CountTable& counts, int threads, S
             count, parallel, [](int) { return 0; },
             [&](int, int64_t k) {
                 const Piece piece = pieces[first + k];
-                texts[k] = counts.Wide() ? FormatPiece<WideCount>(network, counts, piece, buffers[k])
-                                         : FormatPiece<uint64_t>(network, counts, piece, buffers[k]);
+                texts[k] = counts.Wide() ? FormatPiece<WideCount>(network, counts, firstNode, piece, buffers[k])
+                                         : FormatPiece<uint64_t>(network, counts, firstNode, piece, buffers[k]);
             });
         for (int64_t k = 0; k < count; ++k) flush(texts[k]);
     }
@@ -133,14 +135,19 @@ void FormatInto(const Network& network, const CountTable& counts, int threads, S
 
 std::string FormatNodeVectors(const Network& network, const CountTable& counts, int threads) {
     std::string text;
-    FormatInto(network, counts, threads, [&](std::string_view chunk) { text += chunk; });
+    FormatInto(network, counts, 0, threads, [&](std::string_view chunk) { text += chunk; });
     return text;
 }
 
 void WriteNodeVectors(const std::string& path, const Network& network, const CountTable& counts, int threads) {
     OutputFile file(path);
-    FormatInto(network, counts, threads, [&](std::string_view chunk) { file.Write(chunk); });
+    FormatInto(network, counts, 0, threads, [&](std::string_view chunk) { file.Write(chunk); });
     file.Commit();
+}
+
+void FormatNodeVectorLines(const Network& network, const CountTable& block, int64_t firstNode, int threads,
+                           const std::function<void(std::string_view)>& sink) {
+    FormatInto(network, block, firstNode, threads, sink);
 }
 
 uint64_t NodeVectorWriterBytes(const Network& network, int64_t valuesPerNode, CountWidth width, int threads) {

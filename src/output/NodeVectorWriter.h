@@ -8,7 +8,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "counts/CountTable.h"
 #include "network/Network.h"
@@ -17,6 +19,12 @@ inline constexpr int64_t kPieceValues = int64_t{1} << 18;
 
 // The whole file as text (for tests and small networks).
 std::string FormatNodeVectors(const Network& network, const CountTable& counts, int threads = 1);
+
+// The lines of the nodes firstNode .. firstNode + block.Nodes() - 1, whose
+// counts are the rows of `block` in that order, handed to sink(text) piece
+// by piece in order (a piece holds whole lines, or a part of one long line).
+void FormatNodeVectorLines(const Network& network, const CountTable& block, int64_t firstNode, int threads,
+                           const std::function<void(std::string_view)>& sink);
 
 // Writes the file to `path`; see OutputFile for what a failure leaves behind.
 void WriteNodeVectors(const std::string& path, const Network& network, const CountTable& counts, int threads = 1);

@@ -1,0 +1,181 @@
+#include "distributed/ColorSetParts.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+
+#include "catalogue/Catalogue.h"
+#include "counts/ColorSetMobius.h"
+#include "counts/ColorSets.h"
+#include "util/WorkerTeam.h"
+
+std::vector<uint8_t> NodeColorBits(const Network& network) {
+    std::vector<uint8_t> bits(network.nodes.size());
+    for (size_t v = 0; v < bits.size(); ++v) bits[v] = static_cast<uint8_t>(ColorBit(network.nodes[v].color));
+    return bits;
+}
+
+namespace {
+
+uint32_t PresentColors(std::span<const uint8_t> bits) {
+    uint32_t present = 0;
+    for (uint8_t bit : bits) present |= bit;
+    return present;
+}
+
+bool SomeUncolored(std::span<const uint8_t> bits) {
+    return std::find(bits.begin(), bits.end(), uint8_t{0}) != bits.end();
+}
+
+}  // namespace
+
+std::vector<uint32_t> PartsToCount(std::span<const uint8_t> bits, int sizeLimit) {
+    const uint32_t present = PresentColors(bits);
+    std::vector<uint32_t> parts;
+    if (SomeUncolored(bits)) parts.push_back(0);
+    for (uint32_t q = 1; q < 32; ++q) {
+        if ((q & ~present) == 0 && std::popcount(q) <= sizeLimit) parts.push_back(q);
+    }
+    return parts;
+}
+
+std::vector<int32_t> PartMembers(std::span<const uint8_t> bits, uint32_t part) {
+    std::vector<int32_t> members;
+    for (size_t v = 0; v < bits.size(); ++v) {
+        if (InPart(bits[v], part)) members.push_back(static_cast<int32_t>(v));
+    }
+    return members;
+}
+
+Network PartNetwork(const Network& network, std::span<const int32_t> members) {
+    std::vector<int32_t> placeOf(network.nodes.size(), -1);
+    for (size_t i = 0; i < members.size(); ++i) placeOf[members[i]] = static_cast<int32_t>(i);
+    Network part;
+    part.nodes.resize(members.size());
+    for (size_t i = 0; i < members.size(); ++i) {
+        Node& node = part.nodes[i];
+        node.color = 1;
+        for (int32_t u : network.nodes[members[i]].neighbors) {
+            if (placeOf[u] >= 0) node.neighbors.push_back(placeOf[u]);
+        }
+    }
+    return part;
+}
+
+double PartWork(const Network& network, std::span<const uint8_t> bits, uint32_t part) {
+    auto degreeWithin = [&](int32_t v) {
+        int64_t degree = 0;
+        for (int32_t u : network.nodes[v].neighbors) degree += InPart(bits[u], part);
+        return degree;
+    };
+    std::vector<int64_t> degree(network.nodes.size(), 0);
+    double work = 0;
+    for (int32_t v = 0; v < network.Size(); ++v) {
+        if (!InPart(bits[v], part)) continue;
+        degree[v] = degreeWithin(v);
+        work += 1.0 + static_cast<double>(degree[v]);
+    }
+    for (int32_t v = 0; v < network.Size(); ++v) {
+        if (degree[v] == 0) continue;
+        for (int32_t u : network.nodes[v].neighbors) {
+            if (u > v && InPart(bits[u], part)) work += static_cast<double>(std::min(degree[u], degree[v]));
+        }
+    }
+    return work;
+}
+
+BlockAssembly::BlockAssembly(CountTable& block, int64_t firstNode, std::span<const uint8_t> bits, int sizeLimit)
+    : block_(block), firstNode_(firstNode), present_(PresentColors(bits)), sizeLimit_(sizeLimit) {
+    for (uint32_t q : PartsToCount(bits, sizeLimit)) {
+        if (q != 0) sets_.push_back(q);
+    }
+    if (SomeUncolored(bits)) {
+        uncoloredRows_.assign(static_cast<size_t>(block.Nodes() * block.Orbits()) * static_cast<size_t>(block.Width()),
+                              0);
+    }
+}
+
+void BlockAssembly::Take(uint32_t part, int64_t node, const unsigned char* row) {
+    const size_t width = static_cast<size_t>(block_.Width());
+    const size_t rowBytes = static_cast<size_t>(block_.Orbits()) * width;
+    const auto r = static_cast<size_t>(node - firstNode_);
+    unsigned char* to = part == 0 ? uncoloredRows_.data() + r * rowBytes
+                                  : reinterpret_cast<unsigned char*>(block_.NarrowRow(0)) +
+                                        r * static_cast<size_t>(block_.PerNode()) * width + (part - 1) * rowBytes;
+    std::memcpy(to, row, rowBytes);
+}
+
+namespace {
+
+// Every row of the block from "within q" runs to the stored layout, with
+// room for `width` orbits per colour set.
+template <typename Store, size_t width>
+void SplitRows(CountTable& block, const std::vector<unsigned char>& uncoloredRows, std::span<const uint32_t> sets,
+               uint32_t present, int sizeLimit, int threads) {
+    const ExactColorSets inversion(present, sizeLimit);
+    const int orbits = block.Orbits();
+    const int64_t M = block.ColorSets();
+    const auto* uncolored = reinterpret_cast<const Store*>(uncoloredRows.data());
+    using BySet = std::array<std::array<Store, width>, 32>;
+    WorkerTeam workers(std::max(1, threads));
+    std::vector<BySet> scratch(static_cast<size_t>(workers.Count()), BySet{});
+    const int64_t used = sets.empty() ? 0 : static_cast<int64_t>(sets.back()) * orbits;
+    workers.ForEach(block.Nodes(), [&](int worker, int64_t r) {
+        Store* counts = block.Row<Store>(r);
+        BySet& bySet = scratch[static_cast<size_t>(worker)];
+        if (!uncoloredRows.empty()) std::copy_n(uncolored + r * orbits, orbits, bySet[0].begin());
+        for (uint32_t q : sets) std::copy_n(counts + (q - 1) * orbits, orbits, bySet[q].begin());
+        inversion.ApplyToRows(bySet);
+        std::fill_n(counts, used, Store{0});
+        for (int o = 0; o < orbits; ++o) {
+            for (uint32_t p : sets) counts[o * M + p - 1] = bySet[p][o];
+        }
+    }, 256);
+}
+
+template <typename Store>
+void SplitRowsOfWidth(CountTable& block, const std::vector<unsigned char>& uncoloredRows,
+                      std::span<const uint32_t> sets, uint32_t present, int sizeLimit, int threads) {
+    if (block.Orbits() <= 15) {
+        SplitRows<Store, 15>(block, uncoloredRows, sets, present, sizeLimit, threads);
+    } else {
+        SplitRows<Store, 73>(block, uncoloredRows, sets, present, sizeLimit, threads);
+    }
+}
+
+}  // namespace
+
+void BlockAssembly::Finish(int threads) {
+    if (block_.Wide()) {
+        SplitRowsOfWidth<WideCount>(block_, uncoloredRows_, sets_, present_, sizeLimit_, threads);
+    } else {
+        SplitRowsOfWidth<uint64_t>(block_, uncoloredRows_, sets_, present_, sizeLimit_, threads);
+    }
+}
+
+void CountByParts(const Network& network, const CountSettings& settings, CountingEngine& engine, CountTable& table) {
+    const std::vector<uint8_t> bits = NodeColorBits(network);
+    BlockAssembly assembly(table, 0, bits, settings.sizeLimit);
+    const size_t rowBytes = static_cast<size_t>(table.Orbits()) * static_cast<size_t>(table.Width());
+    for (uint32_t q : PartsToCount(bits, settings.sizeLimit)) {
+        const std::vector<int32_t> members = PartMembers(bits, q);
+        CountTable part = CountPart(network, members, settings, engine, table.Width());
+        const auto* rows = reinterpret_cast<const unsigned char*>(part.NarrowRow(0));
+        for (size_t i = 0; i < members.size(); ++i) assembly.Take(q, members[i], rows + i * rowBytes);
+    }
+    assembly.Finish(settings.threads);
+}
+
+CountTable CountPart(const Network& network, std::span<const int32_t> members, const CountSettings& settings,
+                     CountingEngine& engine, CountWidth width) {
+    const Network part = PartNetwork(network, members);
+    CountSettings one = settings;
+    one.highestColor = 1;
+    one.colorSets = 1;
+    one.showProgress = false;
+    const int orbits = OrbitCountForSizeLimit(settings.sizeLimit);
+    CountTable counts(part.Size(), orbits, 1, width);
+    if (part.Size() > 0) engine.Count(part, one, counts);
+    return counts;
+}

@@ -1,0 +1,13 @@
+// The run sequence of colorbits-mpi: the command line, messages and output
+// bytes of colorbits, from a job of MPI processes (ranks). Rank 0 reads and
+// checks the input and sends the network to every rank; the colour-set parts
+// are shared out by their guessed work, every rank counting its parts with
+// -t threads; each rank keeps the rows of one block of nodes, takes in their
+// counts from whichever rank counted them, splits them by exact colour set
+// and formats its lines, which rank 0 writes in node order into one file.
+// Call between MPI_Init and nothing else: it ends with MPI_Finalize.
+// Returns the exit status (0); a failure on any rank ends the job with one
+// line and status 1.
+#pragma once
+
+int RunColorbitsMpi(int argc, char** argv);

@@ -1,0 +1,47 @@
+#include "distributed/RankPlan.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "distributed/ColorSetParts.h"
+
+std::vector<std::vector<int>> ShareOutParts(std::span<const double> work, int ranks) {
+    std::vector<int> order(work.size());
+    std::iota(order.begin(), order.end(), 0);
+    // Ties keep the parts' own order, so every rank computes the same plan.
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return work[a] > work[b]; });
+    std::vector<double> load(static_cast<size_t>(ranks), 0.0);
+    std::vector<std::vector<int>> partsOf(static_cast<size_t>(ranks));
+    for (int part : order) {
+        const auto least = static_cast<size_t>(std::min_element(load.begin(), load.end()) - load.begin());
+        load[least] += work[part];
+        partsOf[least].push_back(part);
+    }
+    size_t rounds = 0;
+    for (const auto& parts : partsOf) rounds = std::max(rounds, parts.size());
+    std::vector<std::vector<int>> plan(rounds, std::vector<int>(static_cast<size_t>(ranks), -1));
+    for (size_t r = 0; r < partsOf.size(); ++r) {
+        for (size_t k = 0; k < partsOf[r].size(); ++k) plan[k][r] = partsOf[r][k];
+    }
+    return plan;
+}
+
+std::vector<int64_t> NodeBlocks(std::span<const uint8_t> bits, std::span<const uint32_t> parts, int ranks) {
+    const auto nodes = static_cast<int64_t>(bits.size());
+    std::vector<double> weight(bits.size());
+    for (size_t v = 0; v < bits.size(); ++v) {
+        weight[v] = 1.0 + static_cast<double>(std::count_if(parts.begin(), parts.end(),
+                                                            [&](uint32_t q) { return InPart(bits[v], q); }));
+    }
+    const double total = std::accumulate(weight.begin(), weight.end(), 0.0);
+    std::vector<int64_t> first(static_cast<size_t>(ranks) + 1, nodes);
+    first[0] = 0;
+    double before = 0;
+    int64_t v = 0;
+    for (int r = 1; r < ranks; ++r) {
+        const double share = total * r / ranks;
+        while (v < nodes && before + weight[static_cast<size_t>(v)] / 2 < share) before += weight[static_cast<size_t>(v++)];
+        first[static_cast<size_t>(r)] = v;
+    }
+    return first;
+}

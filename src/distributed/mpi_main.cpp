@@ -1,0 +1,32 @@
+// colorbits-mpi: colorbits across the processes of an MPI job. See README.md.
+// Failures end the failing rank through Exit, with one line and status 1,
+// and the launcher then ends the others; an unfinished output file is removed
+// by the rank that writes it, when it ends or is ended by a signal.
+#include <mpi.h>
+
+#include <csignal>
+#include <exception>
+#include <new>
+#include <string>
+
+#include "distributed/MpiRun.h"
+#include "util/Exit.h"
+#include "util/SystemLimits.h"
+
+int main(int argc, char** argv) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
+    ShareHeapUnderAddressLimit();
+    // Only the thread that calls MPI_Init talks to the other ranks.
+    int provided = 0;
+    if (MPI_Init_thread(&argc, &argv, MPI_THREAD_FUNNELED, &provided) != MPI_SUCCESS) {
+        Exit("Error: Cannot start MPI");
+    }
+    try {
+        return RunColorbitsMpi(argc, argv);
+    } catch (const std::bad_alloc&) {
+        Exit("Error: Not enough memory to complete the run");
+    } catch (const std::exception& error) {
+        Exit(std::string("Error: ") + error.what());
+    }
+}
