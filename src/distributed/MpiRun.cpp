@@ -138,7 +138,7 @@ Input ReadInput(const Job& job, int argc, char** argv) {
 }
 
 // Ends the job with status 1 when `ok` is false on any rank; the lowest such
-// rank writes its message first.
+// rank writes its message before any rank ends.
 void AgreeOrEnd(const Job& job, bool ok, const std::string& message) {
     int failing = ok ? job.ranks : job.rank;
     Check(MPI_Allreduce(MPI_IN_PLACE, &failing, 1, MPI_INT, MPI_MIN, MPI_COMM_WORLD), "reduction");
@@ -149,7 +149,6 @@ void AgreeOrEnd(const Job& job, bool ok, const std::string& message) {
         std::fflush(stderr);
     }
     MPI_Barrier(MPI_COMM_WORLD);
-    MPI_Finalize();
     std::exit(1);
 }
 

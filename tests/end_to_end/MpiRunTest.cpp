@@ -1,0 +1,155 @@
+// colorbits-mpi under mpirun against colorbits: the same output bytes from
+// 1, 2 and 3 ranks (more ranks than the machine's processors are allowed),
+// at every size limit and colour case, and a failing run that ends the job
+// with the single-process binary's one line and status 1, leaving an
+// existing output file as it was.
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "end_to_end/ProcessRun.h"
+#include "end_to_end/TestFiles.h"
+
+namespace {
+
+const std::string kFixtures = std::string(COLORBITS_FIXTURES) + "/real/";
+
+std::vector<std::string> Mpirun(int ranks) {
+    std::vector<std::string> command = {MPIEXEC_BINARY, "-q", "--oversubscribe"};
+    if (geteuid() == 0) command.push_back("--allow-run-as-root");
+    command.insert(command.end(), {"-np", std::to_string(ranks), COLORBITS_MPI_BINARY});
+    return command;
+}
+
+// The network and colour files of a case, in `folder`.
+struct Inputs {
+    std::string network;
+    std::string colors;
+};
+
+Inputs Fixture(const std::string& network, const std::string& colors) {
+    return {kFixtures + network + ".gw", kFixtures + colors};
+}
+
+// A network with nodes of no colour in 1..5 (0, 6 and -1, so L = 7 with a
+// 7 as well) beside colours 1..5: the part of the empty colour set, and
+// colour sets beyond five colours that stay zero.
+Inputs OddColors(const std::string& folder) {
+    std::string gw = "LEDA.GRAPH\nstring\nshort\n-2\n12\n";
+    for (int v = 0; v < 12; ++v) gw.append("|{v").append(std::to_string(v)).append("}|\n");
+    const int edges[][2] = {{1, 2}, {2, 3}, {3, 1}, {3, 4}, {4, 5},  {5, 6},  {6, 3},  {6, 7},  {7, 8},
+                            {8, 9}, {9, 6}, {9, 2}, {1, 5}, {10, 11}, {11, 12}, {12, 10}, {4, 10}, {2, 7}};
+    gw += std::to_string(std::size(edges)) + "\n";
+    for (const auto& e : edges) gw += std::to_string(e[0]) + " " + std::to_string(e[1]) + " 0 |{}|\n";
+    const int colors[12] = {1, 0, 2, 6, 3, 4, 5, -1, 1, 7, 0, 2};
+    std::string text;
+    for (int v = 0; v < 12; ++v) text.append("v").append(std::to_string(v)).append(" ").append(std::to_string(colors[v])).append("\n");
+    WriteFile(folder + "/odd.gw", gw);
+    WriteFile(folder + "/odd.colors", text);
+    return {folder + "/odd.gw", folder + "/odd.colors"};
+}
+
+struct SameBytesCase {
+    std::string name;
+    std::string network;  // a fixture, or "odd" for OddColors
+    std::string colors;
+    std::vector<std::string> options;
+    std::vector<int> ranks;
+};
+
+void PrintTo(const SameBytesCase& c, std::ostream* os) { *os << c.name; }
+
+class MpiSameBytes : public testing::TestWithParam<SameBytesCase> {};
+
+TEST_P(MpiSameBytes, AsOneProcess) {
+    const SameBytesCase& c = GetParam();
+    const std::string folder = MakeTempFolder();
+    const Inputs inputs = c.network == "odd" ? OddColors(folder) : Fixture(c.network, c.colors);
+    std::vector<std::string> single = {COLORBITS_BINARY, inputs.network, inputs.colors, folder + "/single.txt"};
+    single.insert(single.end(), c.options.begin(), c.options.end());
+    const ProcessResult expected = RunProcess(single);
+    ASSERT_EQ(expected.status, 0) << expected.err;
+    const std::string bytes = ReadFileOr(folder + "/single.txt", "missing");
+    for (int ranks : c.ranks) {
+        std::vector<std::string> command = Mpirun(ranks);
+        command.insert(command.end(), {inputs.network, inputs.colors, folder + "/mpi.txt"});
+        command.insert(command.end(), c.options.begin(), c.options.end());
+        const ProcessResult run = RunProcess(command);
+        ASSERT_EQ(run.status, 0) << ranks << " ranks: " << run.err;
+        EXPECT_EQ(run.err, expected.err) << ranks << " ranks";
+        EXPECT_EQ(run.out, expected.out) << ranks << " ranks";
+        EXPECT_EQ(ReadFileOr(folder + "/mpi.txt", "missing"), bytes) << ranks << " ranks";
+    }
+}
+
+const std::vector<int> kRanks = {1, 2, 3};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MpiSameBytes,
+    testing::Values(SameBytesCase{"KarateDeg5Limit2", "karate", "karate.deg5.colors", {"-n", "2"}, kRanks},
+                    SameBytesCase{"KarateDeg5Limit3", "karate", "karate.deg5.colors", {"-n", "3"}, kRanks},
+                    SameBytesCase{"KarateDeg5Limit4", "karate", "karate.deg5.colors", {"-n", "4"}, kRanks},
+                    SameBytesCase{"KarateDeg5Limit5", "karate", "karate.deg5.colors", {"-n", "5"}, kRanks},
+                    SameBytesCase{"KarateNaturalLimit5", "karate", "karate.colors", {}, kRanks},
+                    SameBytesCase{"LesmisDeg5TwoThreads", "lesmis", "lesmis.deg5.colors", {"-t", "2"}, {2, 3}},
+                    SameBytesCase{"FootballDeg5Limit4", "football", "football.deg5.colors", {"-n", "4"}, {3}},
+                    SameBytesCase{"AdjnounOneColor", "adjnoun", "adjnoun.colors", {"-n", "5"}, {2}},
+                    SameBytesCase{"OddColorsLimit5", "odd", "", {"-n", "5"}, kRanks},
+                    SameBytesCase{"OddColorsLimit3", "odd", "", {"-n", "3"}, kRanks},
+                    SameBytesCase{"WalkEngine", "karate", "karate.deg5.colors", {"-n", "4", "-e", "walks"}, {2}},
+                    SameBytesCase{"SetEngine", "karate", "karate.deg5.colors", {"-n", "5", "-e", "sets"}, {3}}),
+    [](const testing::TestParamInfo<SameBytesCase>& info) { return info.param.name; });
+
+struct FailureCase {
+    std::string name;
+    std::string gw;      // the network file's text
+    std::string colors;  // the colour file's text
+    std::vector<std::string> options;
+    bool outputInMissingFolder = false;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class MpiFailure : public testing::TestWithParam<FailureCase> {};
+
+// The job fails as the single process does: the same one line on standard
+// error and status 1, whatever the number of ranks; the output is untouched.
+TEST_P(MpiFailure, OneLineAndTheOutputUntouched) {
+    const FailureCase& c = GetParam();
+    const std::string folder = MakeTempFolder();
+    WriteFile(folder + "/net.gw", c.gw);
+    WriteFile(folder + "/net.colors", c.colors);
+    const std::string output = c.outputInMissingFolder ? folder + "/missing/out.txt" : folder + "/out.txt";
+    if (!c.outputInMissingFolder) WriteFile(output, "previous\n");
+    std::vector<std::string> single = {COLORBITS_BINARY, "net.gw", "net.colors", output};
+    single.insert(single.end(), c.options.begin(), c.options.end());
+    const ProcessResult expected = RunProcess(single, folder);
+    ASSERT_EQ(expected.status, 1);
+    for (int ranks : kRanks) {
+        std::vector<std::string> command = Mpirun(ranks);
+        command.insert(command.end(), {"net.gw", "net.colors", output});
+        command.insert(command.end(), c.options.begin(), c.options.end());
+        const ProcessResult run = RunProcess(command, folder);
+        EXPECT_EQ(run.status, 1) << ranks << " ranks";
+        EXPECT_EQ(run.err, expected.err) << ranks << " ranks";
+        if (!c.outputInMissingFolder) {
+            EXPECT_EQ(ReadFileOr(output, "missing"), "previous\n") << ranks << " ranks";
+        }
+    }
+}
+
+const std::string kTriangle = "LEDA.GRAPH\nstring\nshort\n-2\n3\n|{a}|\n|{b}|\n|{c}|\n3\n1 2 0 |{}|\n2 3 0 |{}|\n1 3 0 |{}|\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MpiFailure,
+    testing::Values(FailureCase{"NodeWithoutColor", kTriangle, "a 1\nb 2\n", {}},
+                    FailureCase{"BrokenNetwork", "LEDA.GRAPH\nstring\nshort\n-2\n3\n|{a}|\n", "a 1\n", {}},
+                    FailureCase{"SizeLimitOutOfRange", kTriangle, "a 1\nb 2\nc 3\n", {"-n", "7"}},
+                    FailureCase{"UnknownEngine", kTriangle, "a 1\nb 2\nc 3\n", {"-e", "guess"}},
+                    FailureCase{"OutputCannotBeWritten", kTriangle, "a 1\nb 2\nc 3\n", {}, true}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+}  // namespace

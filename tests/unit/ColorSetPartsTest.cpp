@@ -1,0 +1,130 @@
+// Counting part by part (one network of one colour per colour set, put
+// together by the inversion over subsets) against each engine's own count
+// of the whole network, and the plan that shares parts and nodes out over
+// ranks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "catalogue/Catalogue.h"
+#include "distributed/ColorSetParts.h"
+#include "distributed/RankPlan.h"
+#include "engines/CountingEngine.h"
+#include "output/NodeVectorWriter.h"
+#include "support/CountingRun.h"
+#include "support/RandomNetwork.h"
+
+namespace {
+
+std::string CountedByParts(std::string_view engineName, const Counted& whole, const CountOptions& options) {
+    CountSettings settings;
+    settings.sizeLimit = options.sizeLimit;
+    settings.highestColor = whole.highestColor;
+    settings.colorSets = whole.colorSets;
+    settings.threads = options.threads;
+    settings.wideArithmetic = options.wideArithmetic;
+    CountTable table(whole.network.Size(), whole.orbits, whole.colorSets, options.width);
+    if (whole.colorSets > 0) CountByParts(whole.network, settings, *CreateEngine(engineName), table);
+    return FormatNodeVectors(whole.network, table);
+}
+
+TEST(ColorSetParts, PartByPartGivesEveryEnginesBytes) {
+    uint64_t seed = 1;
+    for (NetworkShape shape : kEveryShape) {
+        for (ColorCase colors : kEveryColorCase) {
+            const NetworkRecipe recipe{.shape = shape, .minNodes = 6, .maxNodes = 14, .colors = colors, .seed = seed++};
+            const Network network = Read(MakeRandomNetwork(recipe));
+            for (int sizeLimit = 2; sizeLimit <= 5; ++sizeLimit) {
+                for (std::string_view engine : EngineNames()) {
+                    const CountOptions options{.sizeLimit = sizeLimit, .threads = 1 + sizeLimit % 2};
+                    const Counted whole = CountWith(engine, network, options);
+                    ASSERT_EQ(CountedByParts(engine, whole, options), whole.Text())
+                        << engine << " on " << Describe(recipe) << ", limit " << sizeLimit;
+                }
+            }
+        }
+    }
+}
+
+TEST(ColorSetParts, WideTablesAndArithmetic) {
+    const Network network = Read(MakeRandomNetwork(
+        {.shape = NetworkShape::kDense, .minNodes = 9, .maxNodes = 12, .colors = ColorCase::kByDegree, .seed = 77}));
+    const CountOptions options{.sizeLimit = 5, .threads = 2, .width = CountWidth::kWide, .wideArithmetic = true};
+    const Counted whole = CountWith("formulas", network, options);
+    EXPECT_EQ(CountedByParts("formulas", whole, options), whole.Text());
+}
+
+TEST(ColorSetParts, PartsHoldTheUncoloredNodesAndNoSetAboveTheSizeLimit) {
+    // Colours 1, 2, 4 present; colour 0 and 6 join no set.
+    const std::vector<uint8_t> bits = {1, 2, 8, 0, 1, 0};
+    EXPECT_EQ(PartsToCount(bits, 5), (std::vector<uint32_t>{0, 1, 2, 3, 8, 9, 10, 11}));
+    EXPECT_EQ(PartsToCount(bits, 2), (std::vector<uint32_t>{0, 1, 2, 3, 8, 9, 10}));
+    EXPECT_EQ(PartMembers(bits, 0), (std::vector<int32_t>{3, 5}));
+    EXPECT_EQ(PartMembers(bits, 9), (std::vector<int32_t>{0, 2, 3, 4, 5}));
+    const std::vector<uint8_t> colored = {1, 2};
+    EXPECT_EQ(PartsToCount(colored, 5), (std::vector<uint32_t>{1, 2, 3}));
+}
+
+struct ShareCase {
+    std::vector<double> work;
+    int ranks;
+    double mostWork;  // the largest total of one rank
+};
+
+TEST(RankPlan, EveryPartOnceLargestFirstAndLoadsLevelled) {
+    const ShareCase cases[] = {
+        {{5, 4, 3, 3, 3}, 2, 10},      {{10, 1, 1, 1, 1}, 3, 10},     {{1, 1, 1, 1, 1, 1, 1, 1}, 4, 2},
+        {{7}, 3, 7},                    {{}, 2, 0},                     {{2, 9, 4, 4, 1, 6}, 1, 26},
+    };
+    for (const ShareCase& c : cases) {
+        const auto rounds = ShareOutParts(c.work, c.ranks);
+        std::vector<int> seen;
+        std::vector<double> load(static_cast<size_t>(c.ranks), 0);
+        for (size_t k = 0; k < rounds.size(); ++k) {
+            ASSERT_EQ(rounds[k].size(), static_cast<size_t>(c.ranks));
+            for (int r = 0; r < c.ranks; ++r) {
+                const int part = rounds[k][r];
+                if (part < 0) continue;
+                seen.push_back(part);
+                load[r] += c.work[part];
+                if (k > 0) {
+                    ASSERT_GE(rounds[k - 1][r], 0) << "a rank's parts come in its first rounds";
+                    EXPECT_GE(c.work[rounds[k - 1][r]], c.work[part]) << "each rank counts its largest first";
+                }
+            }
+        }
+        std::sort(seen.begin(), seen.end());
+        std::vector<int> every(c.work.size());
+        std::iota(every.begin(), every.end(), 0);
+        EXPECT_EQ(seen, every);
+        EXPECT_EQ(*std::max_element(load.begin(), load.end()), c.mostWork);
+    }
+}
+
+TEST(RankPlan, BlocksCoverTheNodesInOrderWithLevelWeights) {
+    // Coloured nodes lie in half the sets of the colours present, uncoloured ones in all.
+    std::vector<uint8_t> bits(100, 1);
+    for (int v = 0; v < 100; v += 10) bits[v] = 0;
+    for (int v = 50; v < 100; ++v) bits[v] = bits[v] == 0 ? 0 : 2;
+    const std::vector<uint32_t> parts = PartsToCount(bits, 5);  // 0, {1}, {2}, {1,2}
+    for (int ranks : {1, 2, 3, 7, 150}) {
+        const std::vector<int64_t> first = NodeBlocks(bits, parts, ranks);
+        ASSERT_EQ(first.size(), static_cast<size_t>(ranks) + 1);
+        EXPECT_EQ(first.front(), 0);
+        EXPECT_EQ(first.back(), 100);
+        EXPECT_TRUE(std::is_sorted(first.begin(), first.end()));
+        // Weights are 3 (coloured) and 5 (uncoloured): a block is off its
+        // share by at most one node's weight.
+        const double total = 90 * 3 + 10 * 5, share = total / ranks;
+        for (int r = 0; r < ranks && ranks <= 7; ++r) {
+            double weight = 0;
+            for (int64_t v = first[r]; v < first[r + 1]; ++v) weight += bits[v] == 0 ? 5 : 3;
+            EXPECT_NEAR(weight, share, 5.0) << ranks << " ranks, block " << r;
+        }
+    }
+}
+
+}  // namespace
