@@ -4,6 +4,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <new>
+#include <span>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -30,8 +35,9 @@
 namespace {
 
 constexpr int kTextTag = 1;
-// The receive buffer of one exchange step, over all senders.
-constexpr int64_t kExchangeBytes = int64_t{32} << 20;
+constexpr int kRowsTag = 2;
+// The largest message of rows, a buffer each for sending and receiving.
+constexpr int64_t kRowsMessageBytes = int64_t{4} << 20;
 // The largest message: MPI counts are ints.
 constexpr uint64_t kMessageBytes = uint64_t{1} << 30;
 
@@ -156,7 +162,7 @@ void AgreeOrEnd(const Job& job, bool ok, const std::string& message) {
 struct Plan {
     std::vector<uint8_t> bits;
     std::vector<uint32_t> parts;
-    std::vector<std::vector<int>> rounds;
+    std::vector<std::vector<int>> partsOf;  // per rank, the indices of its parts in `parts`
     std::vector<int64_t> blocks;
 };
 
@@ -166,68 +172,133 @@ Plan MakePlan(const Job& job, const Network& network, int sizeLimit, int64_t col
     if (colorSets > 0) plan.parts = PartsToCount(plan.bits, sizeLimit);
     std::vector<double> work;
     for (uint32_t q : plan.parts) work.push_back(PartWork(network, plan.bits, q));
-    plan.rounds = ShareOutParts(work, job.ranks);
+    plan.partsOf = ShareOutParts(work, job.ranks);
     plan.blocks = NodeBlocks(plan.bits, plan.parts, job.ranks);
     return plan;
 }
 
-// Counts this rank's part of every round and hands each row to the rank
-// that keeps its node, in steps of at most kExchangeBytes received.
-void CountRounds(const Job& job, const Network& network, const Plan& plan, const CountSettings& settings,
-                 CountingEngine& engine, CountWidth width, BlockAssembly& assembly) {
-    const int orbits = OrbitCountForSizeLimit(settings.sizeLimit);
-    const auto rowBytes = static_cast<int64_t>(orbits) * static_cast<int64_t>(width);
-    MPI_Datatype row;
-    Check(MPI_Type_contiguous(static_cast<int>(rowBytes), MPI_BYTE, &row), "type");
-    Check(MPI_Type_commit(&row), "type");
-    int64_t largestBlock = 0;
-    for (int r = 0; r < job.ranks; ++r) largestBlock = std::max(largestBlock, plan.blocks[r + 1] - plan.blocks[r]);
-    const int64_t step = std::max<int64_t>(1, kExchangeBytes / (job.ranks * rowBytes));
-    const int64_t steps = (largestBlock + step - 1) / step;
-    const int64_t myFirst = plan.blocks[job.rank], myEnd = plan.blocks[job.rank + 1];
-    std::vector<int> sendCounts(job.ranks), sendAt(job.ranks), receiveCounts(job.ranks), receiveAt(job.ranks);
-    std::vector<unsigned char> received;
-    for (const std::vector<int>& round : plan.rounds) {
-        std::vector<int32_t> members;
-        CountTable counts;
-        if (round[job.rank] >= 0) {
-            members = PartMembers(plan.bits, plan.parts[round[job.rank]]);
-            counts = CountPart(network, members, settings, engine, width);
-        }
-        for (int64_t s = 0; s < steps; ++s) {
-            for (int r = 0; r < job.ranks; ++r) {
-                const int64_t from = std::min(plan.blocks[r] + s * step, plan.blocks[r + 1]);
-                const int64_t to = std::min(from + step, plan.blocks[r + 1]);
-                const auto low = std::lower_bound(members.begin(), members.end(), from);
-                const auto high = std::lower_bound(low, members.end(), to);
-                sendCounts[r] = static_cast<int>(high - low);
-                sendAt[r] = static_cast<int>(low - members.begin());
-            }
-            const int64_t from = std::min(myFirst + s * step, myEnd), to = std::min(from + step, myEnd);
-            int total = 0;
-            for (int r = 0; r < job.ranks; ++r) {
-                receiveAt[r] = total;
-                receiveCounts[r] = 0;
-                if (round[r] < 0) continue;
-                const uint32_t q = plan.parts[round[r]];
-                for (int64_t v = from; v < to; ++v) receiveCounts[r] += InPart(plan.bits[v], q);
-                total += receiveCounts[r];
-            }
-            received.resize(static_cast<size_t>(total * rowBytes));
-            Check(MPI_Alltoallv(counts.NarrowRow(0), sendCounts.data(), sendAt.data(), row, received.data(),
-                                receiveCounts.data(), receiveAt.data(), row, MPI_COMM_WORLD),
-                  "exchange");
-            for (int r = 0; r < job.ranks; ++r) {
-                if (round[r] < 0) continue;
-                const uint32_t q = plan.parts[round[r]];
-                const unsigned char* at = received.data() + receiveAt[r] * rowBytes;
-                for (int64_t v = from; v < to; ++v) {
-                    if (InPart(plan.bits[v], q)) assembly.Take(q, v, at), at += rowBytes;
+// A message of rows: its part, the first node it holds, then one row per
+// member of the part from that node on, within the receiver's block.
+struct RowsHeader {
+    uint32_t part;
+    uint32_t rows;
+    int64_t firstNode;
+};
+
+// Takes in the rows other ranks send for this rank's block, on a thread of
+// its own, until every other rank has sent its empty last message. It waits
+// by testing and sleeping, so it takes no processor from the counting.
+class RowReceiver {
+public:
+    RowReceiver(const Job& job, const Plan& plan, BlockAssembly& assembly, int64_t rowBytes)
+        : job_(job), plan_(plan), assembly_(assembly), rowBytes_(rowBytes),
+          thread_([this] { TakeEverything(); }) {}
+    ~RowReceiver() { Join(); }
+    RowReceiver(const RowReceiver&) = delete;
+    RowReceiver& operator=(const RowReceiver&) = delete;
+
+    void Join() {
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    void TakeEverything() {
+        try {
+            std::vector<unsigned char> message(kRowsMessageBytes);
+            for (int open = job_.ranks - 1; open > 0;) {
+                MPI_Request request;
+                Check(MPI_Irecv(message.data(), static_cast<int>(message.size()), MPI_BYTE, MPI_ANY_SOURCE,
+                                kRowsTag, MPI_COMM_WORLD, &request),
+                      "receive");
+                MPI_Status status;
+                for (int done = 0;;) {
+                    Check(MPI_Test(&request, &done, &status), "receive");
+                    if (done != 0) break;
+                    std::this_thread::sleep_for(std::chrono::microseconds(100));
                 }
+                int bytes = 0;
+                MPI_Get_count(&status, MPI_BYTE, &bytes);
+                if (bytes == 0) {
+                    --open;
+                    continue;
+                }
+                Take(message.data());
             }
+        } catch (const std::bad_alloc&) {
+            Exit("Error: Not enough memory to complete the run");
         }
     }
-    MPI_Type_free(&row);
+
+    void Take(const unsigned char* message) {
+        RowsHeader header;
+        std::memcpy(&header, message, sizeof header);
+        const unsigned char* row = message + sizeof header;
+        const int64_t end = plan_.blocks[job_.rank + 1];
+        uint32_t taken = 0;
+        for (int64_t v = header.firstNode; v < end && taken < header.rows; ++v) {
+            if (!InPart(plan_.bits[v], header.part)) continue;
+            assembly_.Take(header.part, v, row);
+            row += rowBytes_;
+            ++taken;
+        }
+    }
+
+    const Job& job_;
+    const Plan& plan_;
+    BlockAssembly& assembly_;
+    const int64_t rowBytes_;
+    std::thread thread_;
+};
+
+// Sends the rows of members[from, to), all in one rank's block, in messages
+// of at most kRowsMessageBytes.
+void SendRows(int rank, uint32_t part, std::span<const int32_t> members, const unsigned char* rows, int64_t rowBytes,
+              std::vector<unsigned char>& message) {
+    const auto perMessage = static_cast<size_t>((kRowsMessageBytes - static_cast<int64_t>(sizeof(RowsHeader))) / rowBytes);
+    for (size_t first = 0; first < members.size(); first += perMessage) {
+        const size_t count = std::min(perMessage, members.size() - first);
+        const RowsHeader header{part, static_cast<uint32_t>(count), members[first]};
+        const size_t bytes = sizeof header + count * static_cast<size_t>(rowBytes);
+        message.resize(bytes);
+        std::memcpy(message.data(), &header, sizeof header);
+        std::memcpy(message.data() + sizeof header, rows + first * static_cast<size_t>(rowBytes),
+                    count * static_cast<size_t>(rowBytes));
+        Check(MPI_Send(message.data(), static_cast<int>(bytes), MPI_BYTE, rank, kRowsTag, MPI_COMM_WORLD), "send");
+    }
+}
+
+// Counts this rank's parts one after another, handing each row to the rank
+// that keeps its node as soon as its part is counted (this rank's own rows
+// straight into its block), while the receiver takes in the others' rows.
+void CountParts(const Job& job, const Network& network, const Plan& plan, const CountSettings& settings,
+                CountingEngine& engine, CountWidth width, BlockAssembly& assembly) {
+    const auto rowBytes = static_cast<int64_t>(OrbitCountForSizeLimit(settings.sizeLimit)) * static_cast<int64_t>(width);
+    RowReceiver receiver(job, plan, assembly, rowBytes);
+    std::vector<unsigned char> message;
+    for (int index : plan.partsOf[job.rank]) {
+        const uint32_t q = plan.parts[index];
+        const std::vector<int32_t> members = PartMembers(plan.bits, q);
+        CountTable counts = CountPart(network, members, settings, engine, width);
+        const auto* rows = reinterpret_cast<const unsigned char*>(counts.NarrowRow(0));
+        // Every rank after this one first, so that they can go on while
+        // this rank takes its own rows.
+        for (int step = 1; step <= job.ranks; ++step) {
+            const int r = (job.rank + step) % job.ranks;
+            const auto low = std::lower_bound(members.begin(), members.end(), plan.blocks[r]);
+            const auto high = std::lower_bound(low, members.end(), plan.blocks[r + 1]);
+            const auto first = static_cast<size_t>(low - members.begin()), count = static_cast<size_t>(high - low);
+            if (r != job.rank) {
+                SendRows(r, q, std::span<const int32_t>(members).subspan(first, count), rows + first * rowBytes,
+                         rowBytes, message);
+                continue;
+            }
+            for (size_t i = first; i < first + count; ++i) assembly.Take(q, members[i], rows + i * rowBytes);
+        }
+    }
+    for (int r = 0; r < job.ranks; ++r) {
+        if (r != job.rank) Check(MPI_Send(nullptr, 0, MPI_BYTE, r, kRowsTag, MPI_COMM_WORLD), "send");
+    }
+    receiver.Join();
 }
 
 // Rank 0 writes its own lines, then every other rank's in rank order, as
@@ -276,10 +347,20 @@ Job JoinJob() {
 
 }  // namespace
 
-int RunColorbitsMpi(int argc, char** argv) {
+int RunColorbitsMpi(int argc, char** argv, MpiStageTimes* times) {
     const Job job = JoinJob();
     MPI_Comm_set_errhandler(MPI_COMM_WORLD, MPI_ERRORS_RETURN);
+    MpiStageTimes ignored;
+    MpiStageTimes& stages = times != nullptr ? *times : ignored;
+    stages.rank = job.rank;
+    double lap = MPI_Wtime();
+    auto Lap = [&](double& stage) {
+        const double now = MPI_Wtime();
+        stage = now - lap;
+        lap = now;
+    };
     Input input = ReadInput(job, argc, argv);
+    Lap(stages.read);
     const RunSettings& settings = input.settings;
     const Network& network = input.network;
     NO_ORBITS = OrbitCountForSizeLimit(settings.sizeLimit);
@@ -297,16 +378,15 @@ int RunColorbitsMpi(int argc, char** argv) {
     const auto width = static_cast<uint64_t>(widths.storage);
     const uint64_t rowBytes = static_cast<uint64_t>(NO_ORBITS) * width;
     uint64_t largestPart = 0;  // in nodes
-    for (const std::vector<int>& round : plan.rounds) {
-        if (round[job.rank] < 0) continue;
-        const uint32_t q = plan.parts[round[job.rank]];
+    for (int index : plan.partsOf[job.rank]) {
+        const uint32_t q = plan.parts[index];
         largestPart = std::max<uint64_t>(largestPart, std::count_if(plan.bits.begin(), plan.bits.end(),
                                                                     [&](uint8_t bit) { return InPart(bit, q); }));
     }
     const int64_t valuesPerNode = int64_t{NO_ORBITS} * colorSets;
     const uint64_t writerBytes = NodeVectorWriterBytes(network, valuesPerNode, widths.storage, 1);
     const uint64_t needed = static_cast<uint64_t>(blockNodes) * (static_cast<uint64_t>(valuesPerNode) * width + rowBytes) +
-                            largestPart * rowBytes + static_cast<uint64_t>(kExchangeBytes) + writerBytes;
+                            largestPart * rowBytes + 2 * static_cast<uint64_t>(kRowsMessageBytes) + writerBytes;
     AgreeOrEnd(job, FitsInMemory(1, needed),
                NotEnoughMemoryForCounts(static_cast<uint64_t>(network.Size()), NO_ORBITS, colorSets));
     if (job.rank == 0) WarnColors(network);
@@ -322,10 +402,12 @@ int RunColorbitsMpi(int argc, char** argv) {
     const std::string_view engineName =
         settings.engine.empty() ? DefaultEngineName(network, count) : std::string_view(settings.engine);
     const std::unique_ptr<CountingEngine> engine = CreateEngine(engineName);
-    CountRounds(job, network, plan, count, *engine, widths.storage, assembly);
+    CountParts(job, network, plan, count, *engine, widths.storage, assembly);
     if (!plan.parts.empty()) assembly.Finish(threads);
+    Lap(stages.count);
 
     WriteLines(job, settings.outputPath, network, block, firstNode, WorkersThatFit(threads, 0, writerBytes));
+    Lap(stages.write);
     MPI_Finalize();
     return 0;
 }

@@ -10,4 +10,12 @@
 // line and status 1.
 #pragma once
 
-int RunColorbitsMpi(int argc, char** argv);
+// The wall seconds of this rank's stages, for the benchmark's timer.
+struct MpiStageTimes {
+    int rank = 0;
+    double read = 0;   // until every rank has the network
+    double count = 0;  // the parts, their exchange and the split by exact colour set
+    double write = 0;  // formatting, sending and writing the lines
+};
+
+int RunColorbitsMpi(int argc, char** argv, MpiStageTimes* times = nullptr);

@@ -17,13 +17,7 @@ std::vector<std::vector<int>> ShareOutParts(std::span<const double> work, int ra
         load[least] += work[part];
         partsOf[least].push_back(part);
     }
-    size_t rounds = 0;
-    for (const auto& parts : partsOf) rounds = std::max(rounds, parts.size());
-    std::vector<std::vector<int>> plan(rounds, std::vector<int>(static_cast<size_t>(ranks), -1));
-    for (size_t r = 0; r < partsOf.size(); ++r) {
-        for (size_t k = 0; k < partsOf[r].size(); ++k) plan[k][r] = partsOf[r][k];
-    }
-    return plan;
+    return partsOf;
 }
 
 std::vector<int64_t> NodeBlocks(std::span<const uint8_t> bits, std::span<const uint32_t> parts, int ranks) {

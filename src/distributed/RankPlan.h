@@ -7,11 +7,10 @@
 #include <span>
 #include <vector>
 
-// rounds[k][r]: the part (an index into `work`) that rank r counts in round
-// k, or -1. Every rank counts at most one part a round, and the rounds end
-// together, so the parts are handed out largest first, each to the rank
-// with the least work so far, and each rank counts its own largest first:
-// the parts of one round are then of about the same size.
+// partsOf[r]: the parts (indices into `work`) that rank r counts, in the
+// order it counts them. The parts are handed out largest first, each to the
+// rank with the least work so far, so each rank counts its own largest
+// first and the last parts to finish are small ones.
 std::vector<std::vector<int>> ShareOutParts(std::span<const double> work, int ranks);
 
 // The first node of each rank's block, and the node count at the end

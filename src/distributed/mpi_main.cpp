@@ -30,11 +30,13 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     std::signal(SIGPIPE, SIG_IGN);
     ShareHeapUnderAddressLimit();
-    // Only the thread that calls MPI_Init talks to the other ranks.
+    // The main thread and the thread that takes in rows both talk to the
+    // other ranks.
     int provided = 0;
-    if (MPI_Init_thread(&argc, &argv, MPI_THREAD_FUNNELED, &provided) != MPI_SUCCESS) {
+    if (MPI_Init_thread(&argc, &argv, MPI_THREAD_MULTIPLE, &provided) != MPI_SUCCESS) {
         Exit("Error: Cannot start MPI");
     }
+    if (provided < MPI_THREAD_MULTIPLE) Exit("Error: colorbits-mpi needs an MPI library with MPI_THREAD_MULTIPLE");
     std::atexit(AbortUnlessFinalized);
     try {
         return RunColorbitsMpi(argc, argv);

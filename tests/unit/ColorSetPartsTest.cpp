@@ -80,19 +80,17 @@ TEST(RankPlan, EveryPartOnceLargestFirstAndLoadsLevelled) {
         {{7}, 3, 7},                    {{}, 2, 0},                     {{2, 9, 4, 4, 1, 6}, 1, 26},
     };
     for (const ShareCase& c : cases) {
-        const auto rounds = ShareOutParts(c.work, c.ranks);
+        const auto partsOf = ShareOutParts(c.work, c.ranks);
+        ASSERT_EQ(partsOf.size(), static_cast<size_t>(c.ranks));
         std::vector<int> seen;
         std::vector<double> load(static_cast<size_t>(c.ranks), 0);
-        for (size_t k = 0; k < rounds.size(); ++k) {
-            ASSERT_EQ(rounds[k].size(), static_cast<size_t>(c.ranks));
-            for (int r = 0; r < c.ranks; ++r) {
-                const int part = rounds[k][r];
-                if (part < 0) continue;
-                seen.push_back(part);
-                load[r] += c.work[part];
+        for (int r = 0; r < c.ranks; ++r) {
+            const std::vector<int>& parts = partsOf[r];
+            for (size_t k = 0; k < parts.size(); ++k) {
+                seen.push_back(parts[k]);
+                load[r] += c.work[parts[k]];
                 if (k > 0) {
-                    ASSERT_GE(rounds[k - 1][r], 0) << "a rank's parts come in its first rounds";
-                    EXPECT_GE(c.work[rounds[k - 1][r]], c.work[part]) << "each rank counts its largest first";
+                    EXPECT_GE(c.work[parts[k - 1]], c.work[parts[k]]) << "each rank counts its largest first";
                 }
             }
         }
