@@ -2,28 +2,15 @@
 // rank then printing the wall time of its stages and its peak memory on one
 // line of standard output: "rank R read S count S write S peak_MB M". A
 // benchmark program only; the tool itself never prints timings.
-#include <mpi.h>
 #include <sys/resource.h>
 
 #include <cstdio>
-#include <cstdlib>
 
+#include "distributed/MpiJob.h"
 #include "distributed/MpiRun.h"
 
-namespace {
-
-extern "C" void AbortUnlessFinalized() {
-    int finalized = 0;
-    MPI_Finalized(&finalized);
-    if (finalized == 0) MPI_Abort(MPI_COMM_WORLD, 1);
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-    int provided = 0;
-    MPI_Init_thread(&argc, &argv, MPI_THREAD_MULTIPLE, &provided);
-    std::atexit(AbortUnlessFinalized);
+    StartMpi(argc, argv);
     MpiStageTimes times;
     const int status = RunColorbitsMpi(argc, argv, &times);
     rusage usage{};

@@ -39,3 +39,14 @@ std::vector<int64_t> NodeBlocks(std::span<const uint8_t> bits, std::span<const u
     }
     return first;
 }
+
+JobPlan MakeJobPlan(const Network& network, int sizeLimit, int64_t colorSets, int ranks) {
+    JobPlan plan;
+    plan.bits = NodeColorBits(network);
+    if (colorSets > 0) plan.parts = PartsToCount(plan.bits, sizeLimit);
+    std::vector<double> work;
+    for (uint32_t q : plan.parts) work.push_back(PartWork(network, plan.bits, q));
+    plan.partsOf = ShareOutParts(work, ranks);
+    plan.blocks = NodeBlocks(plan.bits, plan.parts, ranks);
+    return plan;
+}

@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "network/Network.h"
+
 // partsOf[r]: the parts (indices into `work`) that rank r counts, in the
 // order it counts them. The parts are handed out largest first, each to the
 // rank with the least work so far, so each rank counts its own largest
@@ -18,3 +20,13 @@ std::vector<std::vector<int>> ShareOutParts(std::span<const double> work, int ra
 // node weighs 1 and one more for every part that holds it (the rows a rank
 // takes in, splits and writes).
 std::vector<int64_t> NodeBlocks(std::span<const uint8_t> bits, std::span<const uint32_t> parts, int ranks);
+
+// Everything of the plan that the ranks share, computed alike on each.
+struct JobPlan {
+    std::vector<uint8_t> bits;              // each node's colour bit
+    std::vector<uint32_t> parts;            // PartsToCount: none without colour sets
+    std::vector<std::vector<int>> partsOf;  // ShareOutParts, by PartWork
+    std::vector<int64_t> blocks;            // NodeBlocks
+};
+
+JobPlan MakeJobPlan(const Network& network, int sizeLimit, int64_t colorSets, int ranks);

@@ -1,0 +1,142 @@
+#include "distributed/RowExchange.h"
+
+#include <mpi.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <new>
+#include <span>
+#include <thread>
+#include <vector>
+
+#include "catalogue/Catalogue.h"
+#include "util/Exit.h"
+
+namespace {
+
+constexpr int kRowsTag = 2;
+
+// A message of rows: its part, the first node it holds, then one row per
+// member of the part from that node on, within the receiver's block.
+struct RowsHeader {
+    uint32_t part;
+    uint32_t rows;
+    int64_t firstNode;
+};
+
+// Takes in the rows other ranks send for this rank's block, on a thread of
+// its own, until every other rank has sent its empty last message. It waits
+// by testing and sleeping, so it takes no processor from the counting.
+class RowReceiver {
+public:
+    RowReceiver(const MpiJob& job, const JobPlan& plan, BlockAssembly& assembly, int64_t rowBytes)
+        : job_(job), plan_(plan), assembly_(assembly), rowBytes_(rowBytes),
+          thread_([this] { TakeEverything(); }) {}
+    ~RowReceiver() { Join(); }
+    RowReceiver(const RowReceiver&) = delete;
+    RowReceiver& operator=(const RowReceiver&) = delete;
+
+    void Join() {
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    void TakeEverything() {
+        try {
+            std::vector<unsigned char> message(kRowsMessageBytes);
+            for (int open = job_.ranks - 1; open > 0;) {
+                MPI_Request request;
+                CheckMpi(MPI_Irecv(message.data(), static_cast<int>(message.size()), MPI_BYTE, MPI_ANY_SOURCE,
+                                kRowsTag, MPI_COMM_WORLD, &request),
+                      "receive");
+                MPI_Status status;
+                for (int done = 0;;) {
+                    CheckMpi(MPI_Test(&request, &done, &status), "receive");
+                    if (done != 0) break;
+                    std::this_thread::sleep_for(std::chrono::microseconds(100));
+                }
+                int bytes = 0;
+                MPI_Get_count(&status, MPI_BYTE, &bytes);
+                if (bytes == 0) {
+                    --open;
+                    continue;
+                }
+                Take(message.data());
+            }
+        } catch (const std::bad_alloc&) {
+            Exit("Error: Not enough memory to complete the run");
+        }
+    }
+
+    void Take(const unsigned char* message) {
+        RowsHeader header;
+        std::memcpy(&header, message, sizeof header);
+        const unsigned char* row = message + sizeof header;
+        const int64_t end = plan_.blocks[job_.rank + 1];
+        uint32_t taken = 0;
+        for (int64_t v = header.firstNode; v < end && taken < header.rows; ++v) {
+            if (!InPart(plan_.bits[v], header.part)) continue;
+            assembly_.Take(header.part, v, row);
+            row += rowBytes_;
+            ++taken;
+        }
+    }
+
+    const MpiJob& job_;
+    const JobPlan& plan_;
+    BlockAssembly& assembly_;
+    const int64_t rowBytes_;
+    std::thread thread_;
+};
+
+// Sends the rows of members[from, to), all in one rank's block, in messages
+// of at most kRowsMessageBytes.
+void SendRows(int rank, uint32_t part, std::span<const int32_t> members, const unsigned char* rows, int64_t rowBytes,
+              std::vector<unsigned char>& message) {
+    const auto perMessage = static_cast<size_t>((kRowsMessageBytes - static_cast<int64_t>(sizeof(RowsHeader))) / rowBytes);
+    for (size_t first = 0; first < members.size(); first += perMessage) {
+        const size_t count = std::min(perMessage, members.size() - first);
+        const RowsHeader header{part, static_cast<uint32_t>(count), members[first]};
+        const size_t bytes = sizeof header + count * static_cast<size_t>(rowBytes);
+        message.resize(bytes);
+        std::memcpy(message.data(), &header, sizeof header);
+        std::memcpy(message.data() + sizeof header, rows + first * static_cast<size_t>(rowBytes),
+                    count * static_cast<size_t>(rowBytes));
+        CheckMpi(MPI_Send(message.data(), static_cast<int>(bytes), MPI_BYTE, rank, kRowsTag, MPI_COMM_WORLD), "send");
+    }
+}
+
+}  // namespace
+
+void CountAndExchangeParts(const MpiJob& job, const Network& network, const JobPlan& plan,
+                           const CountSettings& settings, CountingEngine& engine, CountWidth width,
+                           BlockAssembly& assembly) {
+    const auto rowBytes = static_cast<int64_t>(OrbitCountForSizeLimit(settings.sizeLimit)) * static_cast<int64_t>(width);
+    RowReceiver receiver(job, plan, assembly, rowBytes);
+    std::vector<unsigned char> message;
+    for (int index : plan.partsOf[job.rank]) {
+        const uint32_t q = plan.parts[index];
+        const std::vector<int32_t> members = PartMembers(plan.bits, q);
+        CountTable counts = CountPart(network, members, settings, engine, width);
+        const auto* rows = reinterpret_cast<const unsigned char*>(counts.NarrowRow(0));
+        // Every rank after this one first, so that they can go on while
+        // this rank takes its own rows.
+        for (int step = 1; step <= job.ranks; ++step) {
+            const int r = (job.rank + step) % job.ranks;
+            const auto low = std::lower_bound(members.begin(), members.end(), plan.blocks[r]);
+            const auto high = std::lower_bound(low, members.end(), plan.blocks[r + 1]);
+            const auto first = static_cast<size_t>(low - members.begin()), count = static_cast<size_t>(high - low);
+            if (r != job.rank) {
+                SendRows(r, q, std::span<const int32_t>(members).subspan(first, count), rows + first * rowBytes,
+                         rowBytes, message);
+                continue;
+            }
+            for (size_t i = first; i < first + count; ++i) assembly.Take(q, members[i], rows + i * rowBytes);
+        }
+    }
+    for (int r = 0; r < job.ranks; ++r) {
+        if (r != job.rank) CheckMpi(MPI_Send(nullptr, 0, MPI_BYTE, r, kRowsTag, MPI_COMM_WORLD), "send");
+    }
+    receiver.Join();
+}

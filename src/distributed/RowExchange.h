@@ -1,0 +1,23 @@
+// The counting of a job: each rank counts its parts (RankPlan.h) one after
+// another and hands each row to the rank that keeps its node as soon as its
+// part is counted (its own rows straight into its block), in messages of at
+// most kRowsMessageBytes; a thread of each rank takes in the rows for its
+// block meanwhile, waiting by testing and sleeping, so it takes no
+// processor from the counting. Returns once every rank's rows for this
+// rank's block are in.
+#pragma once
+
+#include <cstdint>
+
+#include "distributed/ColorSetParts.h"
+#include "distributed/MpiJob.h"
+#include "distributed/RankPlan.h"
+#include "engines/CountingEngine.h"
+#include "network/Network.h"
+
+// The largest message of rows; a rank holds one buffer each for sending and receiving.
+inline constexpr int64_t kRowsMessageBytes = int64_t{4} << 20;
+
+void CountAndExchangeParts(const MpiJob& job, const Network& network, const JobPlan& plan,
+                           const CountSettings& settings, CountingEngine& engine, CountWidth width,
+                           BlockAssembly& assembly);
