@@ -72,7 +72,7 @@ enum NodeSum : int {
     kFiveCliques,      // 72
     kNodeSumCount
 };
-static_assert(kNodeSumCount <= 64);
+static_assert(kNodeSumCount == FiveNodeCounts::kNodeSums);
 
 // The place of orbit o in a row.
 constexpr int At(int orbit) { return orbit - kFirstFiveNodeOrbit; }
@@ -195,13 +195,15 @@ template <typename Int>
 std::span<const FiveNodeRowOf<Int>> BasicFiveNodeCounts<Int>::Count(const SortedAdjacency& graph, std::span<const LowerOrbitRowOf<Int>> lower,
                                                   WorkerTeam& workers) {
     rows_.Grow(static_cast<size_t>(graph.Size()));  // every entry is written
-    CountInto(graph, lower, workers, [&](int, int32_t v, const FiveNodeRow& row) { rows_[v] = row; });
+    static_assert(sizeof(LowerOrbitRow) == 15 * sizeof(Int));  // the rows lie back to back
+    const NodeRowsOf<const Int> lowerRows{lower.empty() ? nullptr : lower.front().data(), 15};
+    CountInto(graph, lowerRows, workers, [&](int, int32_t v, const FiveNodeRow& row) { rows_[v] = row; });
     return {rows_.data.get(), static_cast<size_t>(graph.Size())};
 }
 
 template <typename Int>
-void BasicFiveNodeCounts<Int>::CountInto(const SortedAdjacency& graph, std::span<const LowerOrbitRowOf<Int>> lower,
-                                         WorkerTeam& workers, const RowSink& sink) {
+void BasicFiveNodeCounts<Int>::CountInto(const SortedAdjacency& graph, NodeRowsOf<const Int> lower,
+                                         WorkerTeam& workers, const RowSink& sink, NodeRowsOf<Int> sums) {
     graph_ = graph;
     const int32_t n = graph.Size();
     workers_ = &workers;
@@ -225,8 +227,12 @@ void BasicFiveNodeCounts<Int>::CountInto(const SortedAdjacency& graph, std::span
         s.closingEnds.resize(size, 0);
         s.placeInA.resize(size, 0);
     }, 1);
-    node_.Grow(static_cast<size_t>(n));
-    ForEachNode(1024, [&](Scratch&, int32_t v) { node_[v].fill(0); });
+    if (sums.base == nullptr) {
+        ownSums_.Grow(static_cast<size_t>(n) * kNodeSums);
+        sums = {ownSums_.data.get(), kNodeSums};
+    }
+    sums_ = sums;
+    ForEachNode(1024, [&](Scratch&, int32_t v) { std::fill_n(Sums(v), kNodeSums, Int{0}); });
     PrepareSlots();
     CountEdgeTriangles();
     CountNeighbourSums();
@@ -321,7 +327,7 @@ template <typename Int>
 void BasicFiveNodeCounts<Int>::CountNeighbourSums() {
     auto d = [&](int32_t v) { return static_cast<Int>(graph_.Degree(v)); };
     ForEachNode(256, [&](Scratch&, int32_t v) {
-        auto& s = node_[v];
+        Int* const s = Sums(v);
         const auto neighbors = graph_.Neighbors(v);
         Int onEdges = 0;
         for (size_t k = 0; k < neighbors.size(); ++k) {
@@ -339,10 +345,10 @@ void BasicFiveNodeCounts<Int>::CountNeighbourSums() {
         s[kLeafTriples] = d(v) > 0 ? TriplesOf<Int>(d(v) - 1) : 0;
     });
     ForEachNode(256, [&](Scratch&, int32_t v) {
-        auto& s = node_[v];
+        Int* const s = Sums(v);
         const auto neighbors = graph_.Neighbors(v);
         for (size_t k = 0; k < neighbors.size(); ++k) {
-            const auto& o = node_[neighbors[k]];
+            const Int* const o = Sums(neighbors[k]);
             const Int t = t_[graph_.First(v) + static_cast<int64_t>(k)];
             s[kWalks3] += o[kDegreeSum];
             s[kSquareSum2] += o[kSquareSum];
@@ -357,10 +363,10 @@ void BasicFiveNodeCounts<Int>::CountNeighbourSums() {
         }
     });
     ForEachNode(256, [&](Scratch&, int32_t v) {
-        auto& s = node_[v];
+        Int* const s = Sums(v);
         for (int32_t u : graph_.Neighbors(v)) {
-            s[kWalks4] += node_[u][kWalks3];
-            s[kTriangleSum2] += node_[u][kTriangleSum];
+            s[kWalks4] += Sums(u)[kWalks3];
+            s[kTriangleSum2] += Sums(u)[kTriangleSum];
         }
     });
 }
@@ -458,12 +464,12 @@ void BasicFiveNodeCounts<Int>::CountTopWedgeGroups() {
                              std::span<const int32_t>(scratch.members.data() + first, static_cast<size_t>(k))};
         };
 
-        auto& sx = node_[x];
+        Int* const sx = Sums(x);
         for (int32_t w : touched) {
             const Int k = count[w];
             if (k < 2) continue;
             const auto [group, members] = groupOf(w);
-            auto& sw = node_[w];
+            Int* const sw = Sums(w);
             Int degrees = 0, roofsAtW = 0, roofsAtX = 0;
             for (Int i = 0; i < k; ++i) {
                 degrees += d(group[i].node);
@@ -477,7 +483,7 @@ void BasicFiveNodeCounts<Int>::CountTopWedgeGroups() {
             Add(sx[kThetaPair], TriplesOf<Int>(k)), Add(sw[kThetaPair], TriplesOf<Int>(k));
             for (Int i = 0; i < k; ++i) {
                 const typename Scratch::Middle& m = group[i];
-                auto& su = node_[m.node];
+                Int* const su = Sums(m.node);
                 Add(su[kCycles], k - 1);
                 Add(su[kCycleOppositeDeg], degrees - d(m.node));
                 Add(su[kHouseBase], roofsAtW + roofsAtX - t_[m.slotToC] - t_[m.slotFromB]);
@@ -500,7 +506,7 @@ void BasicFiveNodeCounts<Int>::CountTopWedgeGroups() {
             }
             Int wheels = 0;
             for (Int i = 0; i < k; ++i) {
-                auto& su = node_[group[i].node];
+                Int* const su = Sums(group[i].node);
                 const Int asHub = PairsOf<Int>(inner[i]);
                 wheels += asHub;
                 Add(su[kBridgedChord], inner[i] * (k - 2));
@@ -525,7 +531,7 @@ void BasicFiveNodeCounts<Int>::CountTopWedgeGroups() {
             Int cycles = 0;
             for (int32_t r : scratch.localTouched) cycles += PairsOf<Int>(scratch.localCount[r]), scratch.localCount[r] = 0;
             scratch.localTouched.clear();
-            Add(node_[p][kWheelRim], cycles);
+            Add(Sums(p)[kWheelRim], cycles);
             corners += cycles;
         }
         Add(sx[kWheelHub], corners / 4);
@@ -607,9 +613,9 @@ void BasicFiveNodeCounts<Int>::AddTriangleSums(int32_t x, int32_t y, int32_t z, 
     auto d = [&](int32_t v) { return static_cast<Int>(graph_.Degree(v)); };
     const Int dx = d(x), dy = d(y), dz = d(z);
     const Int txy = t_[xy], txz = t_[xz], tyz = t_[yz];
-    auto& sx = node_[x];
-    auto& sy = node_[y];
-    auto& sz = node_[z];
+    Int* const sx = Sums(x);
+    Int* const sy = Sums(y);
+    Int* const sz = Sums(z);
     Add(sx[kTrianglePairDeg], dy * dz), Add(sy[kTrianglePairDeg], dx * dz), Add(sz[kTrianglePairDeg], dx * dy);
     Add(sx[kDiamondSideDeg], tyz * (dy + dz));
     Add(sy[kDiamondSideDeg], txz * (dx + dz));
@@ -653,15 +659,15 @@ void BasicFiveNodeCounts<Int>::AddCliquesOn(Scratch& scratch, int32_t x, int32_t
         if (marked == 0 || place == placeY || place == placeZ) continue;
         ++k;
         common.push_back(ofX[place]);
-        auto& s = node_[ofX[place]];
+        Int* const s = Sums(ofX[place]);
         Add(s[kCliqueJoined], t_[baseX + place] + t_[marked - 1] + t_[slotAtZ] - 6);
     }
     if (k == 0) return;
     for (int64_t slot : {xy, xz, yz}) Add(k4e_[slot], k), Add(k4e_[reverse_[slot]], k);
-    for (int32_t v : {x, y, z}) Add(node_[v][kNearCliqueOn], PairsOf<Int>(k));
+    for (int32_t v : {x, y, z}) Add(Sums(v)[kNearCliqueOn], PairsOf<Int>(k));
     const Int sideTriangles = t_[xy] + t_[xz] + t_[yz] - 6;
     for (int32_t w : common) {
-        auto& s = node_[w];
+        Int* const s = Sums(w);
         Add(s[kCliques], 1);
         Add(s[kCliqueDegrees], d(x) + d(y) + d(z));
         Add(s[kNearCliqueOff], k - 1);
@@ -672,7 +678,7 @@ void BasicFiveNodeCounts<Int>::AddCliquesOn(Scratch& scratch, int32_t x, int32_t
         if (common[i] < x) continue;
         for (size_t j = i + 1; j < common.size(); ++j) {
             if (common[j] < x || !Joined(graph, common[i], common[j])) continue;
-            for (int32_t v : {x, y, z, common[i], common[j]}) Add(node_[v][kFiveCliques], 1);
+            for (int32_t v : {x, y, z, common[i], common[j]}) Add(Sums(v)[kFiveCliques], 1);
         }
     }
 }
@@ -708,7 +714,7 @@ void BasicFiveNodeCounts<Int>::CountTriangleSumsOfEdgeTotals() {
         ForEachTriangleAt(graph_, pivot, scratch.mark,
                           [&](int32_t x, int32_t y, int32_t z, int64_t xy, int64_t xz, int64_t yz) {
             auto add = [&](int32_t v, int64_t slot) {
-                auto& s = node_[v];
+                Int* const s = Sums(v);
                 Add(s[kOppositeTdeg], tdeg_[slot]);
                 Add(s[kFanEnd], fanSide_[slot] + fanSide_[reverse_[slot]]);
                 Add(s[kOppositeCliques], k4e_[slot]);
@@ -718,7 +724,7 @@ void BasicFiveNodeCounts<Int>::CountTriangleSumsOfEdgeTotals() {
     });
     auto d = [&](int32_t v) { return static_cast<Int>(graph_.Degree(v)); };
     ForEachNode(256, [&](Scratch&, int32_t v) {
-        auto& s = node_[v];
+        Int* const s = Sums(v);
         const auto neighbors = graph_.Neighbors(v);
         for (size_t k = 0; k < neighbors.size(); ++k) {
             const int64_t slot = graph_.First(v) + static_cast<int64_t>(k);
@@ -727,9 +733,9 @@ void BasicFiveNodeCounts<Int>::CountTriangleSumsOfEdgeTotals() {
             s[kBookSpine] += TriplesOf<Int>(t_[slot]);
             s[kEdgeCycleDeg] += c4e_[slot] * d(u);
             s[kHouseSide] += t_[slot] * c4e_[slot];
-            s[kDiamondSideSum] += node_[u][kDiamondSide];
-            s[kCycleSum] += node_[u][kCycles];
-            s[kCliqueSum] += node_[u][kCliques];
+            s[kDiamondSideSum] += Sums(u)[kDiamondSide];
+            s[kCycleSum] += Sums(u)[kCycles];
+            s[kCliqueSum] += Sums(u)[kCliques];
             s[kSharedTrianglePairs] += PairsOf<Int>(t_[slot]);
         }
     });
@@ -780,8 +786,8 @@ void BasicFiveNodeCounts<Int>::CountAcrossNearPairs(Scratch& scratch, int32_t x,
         }
         return std::span<const int32_t>(scratch.memberLists.data() + from, static_cast<size_t>(to - from));
     };
-    auto& sx = node_[x];
-    auto& sa = node_[a];
+    Int* const sx = Sums(x);
+    Int* const sa = Sums(a);
     int64_t from = 0;
     for (int32_t c : far) {
         const int64_t to = at[c];
@@ -790,7 +796,7 @@ void BasicFiveNodeCounts<Int>::CountAcrossNearPairs(Scratch& scratch, int32_t x,
         const std::span<const int32_t> members(scratch.bucketed.data() + from, static_cast<size_t>(to - from));
         from = to;
         if (k < 2) continue;
-        auto& sc = node_[c];
+        Int* const sc = Sums(c);
         Int nearMiddles = 0;
         for (int32_t b : members) nearMiddles += scratch.nearOf[b] == x;
         const Int thetas = PairsOf<Int>(k);
@@ -801,7 +807,7 @@ void BasicFiveNodeCounts<Int>::CountAcrossNearPairs(Scratch& scratch, int32_t x,
         Add(sx[kBridgedEnd], edges), Add(sx[kBridgedChord], chordAtX);
         Add(sa[kBridgedSide], edges + chordAtX), Add(sc[kBridgedSide], edges + chordAtX);
         for (size_t i = 0; i < members.size(); ++i) {
-            auto& sb = node_[members[i]];
+            Int* const sb = Sums(members[i]);
             const Int near = scratch.nearOf[members[i]] == x ? 1 : 0;
             Add(sb[kThetaSide], k - 1);
             Add(sb[kBridgedChord], scratch.innerDegree[i] + near * (k - 1));
@@ -890,17 +896,17 @@ void BasicFiveNodeCounts<Int>::CountFiveCycles() {
     ForEachNode(1024, [&](Scratch&, int32_t v) {
         Int total = 0;
         for (Scratch& scratch : scratch_) total += std::exchange(scratch.fiveCycles[v], 0);
-        node_[v][kFiveCycles] = total;
+        Sums(v)[kFiveCycles] = total;
     });
 }
 
 
 template <typename Int>
-void BasicFiveNodeCounts<Int>::FillRows(std::span<const LowerOrbitRowOf<Int>> lower, const RowSink& sink) {
+void BasicFiveNodeCounts<Int>::FillRows(NodeRowsOf<const Int> lower, const RowSink& sink) {
     const SortedAdjacency& graph = graph_;
     workers_->ForEach(graph.Size(), [&](int worker, int64_t node) {
         const int32_t v = static_cast<int32_t>(node);
-        const auto& s = node_[v];
+        const Int* const s = Sums(v);
         FiveNodeRowOf<Int> row;
         const Int d = static_cast<Int>(graph.Degree(v));
         const Int t = s[kTriangles];

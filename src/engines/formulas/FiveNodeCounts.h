@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "counts/CountTable.h"
+#include "engines/formulas/NodeRows.h"
 #include "graph/SortedAdjacency.h"
 #include "util/WorkerTeam.h"
 
@@ -55,18 +56,25 @@ public:
     std::span<const FiveNodeRow> Count(const SortedAdjacency& graph, std::span<const LowerOrbitRow> lower,
                                        WorkerTeam& workers);
 
+    // The number of per-node sums kept between the passes.
+    static constexpr int kNodeSums = 56;
+
     // The same rows handed to sink(worker, v, row) one node at a time, on the
     // worker that finished them, and kept nowhere: the caller stores what it
-    // needs of them.
+    // needs of them. lower[v] holds the 15 counts of orbits 0..14 at v. The
+    // per-node sums live in `sums` (kNodeSums values at sums[v], whatever
+    // they held before; v's are last read just before sink(.., v, ..)), or,
+    // without a base, in storage of this object's own.
     using RowSink = std::function<void(int worker, int32_t v, const FiveNodeRow& row)>;
-    void CountInto(const SortedAdjacency& graph, std::span<const LowerOrbitRow> lower, WorkerTeam& workers,
-                   const RowSink& sink);
+    void CountInto(const SortedAdjacency& graph, NodeRowsOf<const Int> lower, WorkerTeam& workers, const RowSink& sink,
+                   NodeRowsOf<Int> sums = {});
 
 private:
     struct Scratch;
     template <typename Body>
     void ForEachNode(int64_t block, Body body);
     void Add(Int& target, Int value) const;
+    Int* Sums(int32_t v) const { return sums_[v]; }
 
     void PrepareSlots();
     void CountEdgeTriangles();
@@ -83,7 +91,7 @@ private:
     void CountTriangleSumsOfEdgeTotals();
     void CountFiveCycles();
     void CountAcrossNearPairs(Scratch& scratch, int32_t x, int32_t a);
-    void FillRows(std::span<const LowerOrbitRow> lower, const RowSink& sink);
+    void FillRows(NodeRowsOf<const Int> lower, const RowSink& sink);
 
     SortedAdjacency graph_;
     WorkerTeam* workers_ = nullptr;
@@ -108,8 +116,10 @@ private:
     Buffer<Int> k4e_;        // four-cliques holding the edge
     Buffer<Int> tdeg_;       // sum of the degrees of the edge's common neighbours
     Buffer<Int> fanSide_;    // at slot (c, e): sum over common neighbours d of c, e of t(d, e)
-    // Per node: the sums that the closed forms read, and the counts.
-    Buffer<std::array<Int, 64>> node_;
+    // Per node: the sums that the closed forms read, and the counts; in
+    // ownSums_ unless the caller lends room for them.
+    NodeRowsOf<Int> sums_;
+    Buffer<Int> ownSums_;
     Buffer<FiveNodeRow> rows_;  // only for Count
     // One per thread.
     std::vector<Scratch> scratch_;

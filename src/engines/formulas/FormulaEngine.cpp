@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "catalogue/Catalogue.h"
@@ -14,6 +15,7 @@
 #include "engines/formulas/ColorSplitLowerOrbits.h"
 #include "engines/formulas/FiveNodeCounts.h"
 #include "engines/formulas/FormulaGraph.h"
+#include "engines/formulas/NodeRows.h"
 #include "engines/formulas/NonInducedOrbits.h"
 #include "util/ProgressLine.h"
 #include "util/SystemLimits.h"
@@ -151,12 +153,16 @@ private:
         // size limit 5 the five-node counts take four fifths of it.
         const bool five = sizeLimit_ == 5;
         ShowProgress((five ? 0.05 : 0.1) * partWork);
-        counter_.Count(graph_, std::min(sizeLimit_, 4), workers_, rows_);
+        const NodeRowsOf<Int> work = WorkRows(q);
+        counter_.Count(graph_, std::min(sizeLimit_, 4), workers_, work);
         ShowProgress((five ? 0.15 : 0.9) * partWork);
         // Orbits 0..72 of one node: its counts within q, narrowed to Store
         // (every count within q fits it, CountBound.h).
         auto store = [&](int32_t v, const Int* induced) {
             const int64_t node = graph_.NodeIndex(v);
+            if constexpr (std::is_same_v<Int, Store>) {
+                if (WorkInTable()) return static_cast<void>(std::copy_n(induced, orbits_, work[v]));
+            }
             if (q == 0) {
                 std::copy(induced, induced + orbits_, uncolored_.data() + node * orbits_);
             } else {
@@ -165,24 +171,82 @@ private:
             }
         };
         if (five) {
+            // The five-node counts take the memory from here on.
+            counter_.Release();
+            const NodeRowsOf<Int> sums = WorkInTable() ? NodeRowsOf<Int>{work.base + 15, work.stride} : NodeRowsOf<Int>{};
             // Each node's five-node row goes to the table as it is finished.
-            five_.CountInto(graph_.Adjacency(), rows_, workers_,
+            five_.CountInto(graph_.Adjacency(), {work.base, work.stride}, workers_,
                             [&](int, int32_t v, const FiveNodeRowOf<Int>& fiveRow) {
                 std::array<Int, kOrbitCount> all;
-                std::copy(rows_[v].begin(), rows_[v].end(), all.begin());
+                std::copy_n(work[v], 15, all.begin());
                 std::copy(fiveRow.begin(), fiveRow.end(), all.begin() + 15);
                 InducedFromNonInducedAllOrbits(all);
                 store(v, all.data());
-            });
+            }, sums);
             ShowProgress(0.95 * partWork);
         } else {
             workers_.ForEach(graph_.Size(), [&](int, int64_t v) {
-                OrbitRowOf<Int>& row = rows_[v];
+                OrbitRowOf<Int> row;
+                std::copy_n(work[static_cast<int32_t>(v)], 15, row.begin());
                 InducedFromNonInduced<15>(row);
                 store(static_cast<int32_t>(v), row.data());
             }, 512);
         }
+        if constexpr (std::is_same_v<Int, Store>) {
+            if (WorkInTable()) MoveRunsToNodes(work.base);
+        }
         workDone_ += partWork;
+    }
+
+    // With one colour set the table (uncolored_ for q = 0) is one run of
+    // orbits_ counts per node, back to back, and nothing else is in it until
+    // the part is counted: its first Size() runs are then the part's work
+    // space, node v's at run v (the part's own numbering, so that the
+    // passes' reads of neighbours' sums need no lookup of the node's index):
+    // its counts of orbits 0..14, then FiveNodeCounts' sums, then its final
+    // counts, which MoveRunsToNodes puts in the node's own row at the end.
+    // With more sets the runs lie a row apart (18 KiB with 31 sets), so
+    // rows_ and FiveNodeCounts' own storage take them.
+    bool WorkInTable() const { return std::is_same_v<Int, Store> && orbits_ >= 15 && M_ == 1; }
+
+    // Where the counts of orbits 0..14 of part q, and at size limit 5 the
+    // five-node sums after them, are kept until each node's counts are final.
+    NodeRowsOf<Int> WorkRows(uint32_t q) {
+        if constexpr (std::is_same_v<Int, Store>) {
+            if (WorkInTable()) return {q == 0 ? uncolored_.data() : table_.Row<Store>(0), orbits_};
+        }
+        rows_.resize(static_cast<size_t>(graph_.Size()));
+        return {rows_.empty() ? nullptr : rows_.front().data(), 15};
+    }
+
+    // Moves the run of part node v (run v of `runs`) to the row of its
+    // network node, following each chain of moves once with one run in
+    // hand; the runs that no part node moves into end as zeros.
+    void MoveRunsToNodes(Store* runs) {
+        const int32_t size = graph_.Size();
+        const int64_t width = orbits_;
+        std::vector<bool> moved(static_cast<size_t>(size)), filled(static_cast<size_t>(size));
+        std::vector<Store> held(static_cast<size_t>(width));
+        for (int32_t first = 0; first < size; ++first) {
+            if (moved[first]) continue;
+            std::copy_n(runs + first * width, width, held.begin());
+            for (int32_t at = first;;) {
+                moved[at] = true;
+                const int32_t to = graph_.NodeIndex(at);
+                Store* target = runs + to * width;
+                if (to < size) filled[to] = true;
+                if (to < size && !moved[to]) {
+                    std::swap_ranges(held.begin(), held.end(), target);
+                    at = to;
+                } else {
+                    std::copy(held.begin(), held.end(), target);
+                    break;
+                }
+            }
+        }
+        workers_.ForEach(size, [&](int, int64_t v) {
+            if (!filled[v]) std::fill_n(runs + v * width, width, Store{0});
+        }, 4096);
     }
 
     // Has the workers touch the table's pages first, each a run of 2 MiB at

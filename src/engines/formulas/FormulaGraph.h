@@ -56,6 +56,7 @@ public:
     SortedAdjacency Adjacency() const { return {offsets_, targets_}; }
     // The network's node index of node v.
     int32_t NodeIndex(int32_t v) const { return nodeIndex_[v]; }
+    std::span<const int32_t> NodeIndices() const { return nodeIndex_; }
     // The number of the network's node `index` here, or -1 when the part lacks it.
     int32_t NumberOf(int32_t index) const { return numberOfNode_[index]; }
 

@@ -19,6 +19,26 @@ void AddShared(T& count, T amount) {
 template <typename Int>
 void BasicNonInducedOrbits<Int>::Count(const FormulaGraph& graph, int sizeLimit, WorkerTeam& workers,
                              std::vector<OrbitRowOf<Int>>& rows) {
+    rows.resize(graph.Size());
+    static_assert(sizeof(OrbitRowOf<Int>) == 15 * sizeof(Int));  // the rows lie back to back
+    Count(graph, sizeLimit, workers, NodeRowsOf<Int>{rows.empty() ? nullptr : rows.front().data(), 15});
+}
+
+template <typename Int>
+void BasicNonInducedOrbits<Int>::Release() {
+    edgeTriangles_ = {};
+    sums_ = {};
+    pendantSides_ = {};
+    chordPairs_ = {};
+    cycles_ = {};
+    cliques_ = {};
+    diamondSides_ = {};
+    scratch_ = {};
+}
+
+template <typename Int>
+void BasicNonInducedOrbits<Int>::Count(const FormulaGraph& graph, int sizeLimit, WorkerTeam& workers,
+                                       NodeRowsOf<Int> rows) {
     const int32_t n = graph.Size();
     sums_.resize(n);
     pendantSides_.resize(n);
@@ -193,15 +213,14 @@ void BasicNonInducedOrbits<Int>::CountCliquesAndCycles(const FormulaGraph& graph
 // The closed forms, one node at a time, from its own sums and its neighbours'.
 template <typename Int>
 void BasicNonInducedOrbits<Int>::FillRows(const FormulaGraph& graph, int sizeLimit, WorkerTeam& workers,
-                                std::vector<OrbitRowOf<Int>>& rows) {
-    rows.resize(graph.Size());
+                                NodeRowsOf<Int> rows) {
     workers.ForEach(graph.Size(), [&](int, int64_t vi) {
         const int32_t v = static_cast<int32_t>(vi);
         const Int d = static_cast<Int>(graph.Degree(v));
         const Int S = sums_[v].degreeSum;
         const Int t = sums_[v].triangles / 2;
-        OrbitRowOf<Int>& row = rows[v];
-        row.fill(0);
+        Int* const row = rows[v];
+        std::fill_n(row, 15, Int{0});
         row[0] = d;
         if (sizeLimit < 3) return;
         row[1] = S - d;        // end of a path v-u-w
