@@ -60,20 +60,23 @@ public:
     ColorSetCounts(const Network& network, const Palette& palette, const CountSettings& settings,
                    CountTable& table, WorkerTeam& workers)
         : network_(network), table_(table), palette_(palette), M_(settings.colorSets), sizeLimit_(settings.sizeLimit),
-          orbits_(OrbitCountForSizeLimit(settings.sizeLimit)), workers_(workers), grouped_(network, palette.bits, workers) {
+          orbits_(OrbitCountForSizeLimit(settings.sizeLimit)), workers_(workers) {
+        grouped_.emplace(network, palette.bits, workers);
         if (settings.showProgress) progress_.emplace();
     }
 
     void CountEverySet() {
         GuessWork();
         TouchTable();
+        std::vector<uint32_t> parts;
         if (palette_.uncolored) {
             uncolored_.assign(network_.nodes.size() * orbits_, 0);
-            CountSet(0);
+            parts.push_back(0);
         }
         for (uint32_t q = 1; q < 32; ++q) {
-            if ((q & ~palette_.present) == 0 && CanHold(q, sizeLimit_)) CountSet(q);
+            if ((q & ~palette_.present) == 0 && CanHold(q, sizeLimit_)) parts.push_back(q);
         }
+        for (uint32_t q : parts) CountSet(q, q == parts.back());
         ShowProgress(0);
     }
 
@@ -86,7 +89,8 @@ public:
         for (uint32_t q = 1; q < 32; ++q) {
             if ((q & ~palette_.present) == 0 && CanHold(q, sizeLimit_)) held.push_back(q);
         }
-        graph_.Build(grouped_, 31, workers_);
+        graph_.Build(*grouped_, 31, workers_);
+        grouped_.reset();
         std::vector<uint8_t> bits(static_cast<size_t>(graph_.Size()));
         for (int32_t v = 0; v < graph_.Size(); ++v) bits[v] = palette_.bits[graph_.NodeIndex(v)];
         const ExactColorSets inversion(palette_.present, sizeLimit_);
@@ -144,11 +148,13 @@ private:
     }
 
     // Counts the part of colour set q into uncolored_ (q = 0) or the run of
-    // set q in each node's vector (a node outside the part keeps its 0s).
-    void CountSet(uint32_t q) {
+    // set q in each node's vector (a node outside the part keeps its 0s);
+    // the last part of the run is `last`.
+    void CountSet(uint32_t q, bool last) {
         const double partWork = PartWork(q);
         ShowProgress(0);
-        graph_.Build(grouped_, q, workers_);
+        graph_.Build(*grouped_, q, workers_);
+        if (last) grouped_.reset();  // the counts of the last part take its memory
         // Shares of the part's time measured on a large sparse network: at
         // size limit 5 the five-node counts take four fifths of it.
         const bool five = sizeLimit_ == 5;
@@ -298,7 +304,7 @@ private:
     const int sizeLimit_;
     const int orbits_;
     WorkerTeam& workers_;
-    const ColorGroupedNeighbors grouped_;
+    std::optional<ColorGroupedNeighbors> grouped_;  // until the last part is built
     FormulaGraph graph_;
     BasicNonInducedOrbits<Int> counter_;
     std::vector<OrbitRowOf<Int>> rows_;

@@ -62,12 +62,8 @@ public:
 
 private:
     std::vector<int32_t> nodeIndex_;
-    std::vector<int32_t> rankOf_;
     std::vector<int64_t> offsets_;
-    std::vector<int64_t> earlierCount_;
+    std::vector<int32_t> earlierCount_;  // below the degree, which node numbers of 32 bits bound
     std::vector<int32_t> targets_;
-    // Indexed by rank or by network node, kept between rebuilds.
-    std::vector<int64_t> degreeOfRank_;
-    std::vector<int32_t> numberOfRank_;
-    std::vector<int32_t> numberOfNode_;
+    std::vector<int32_t> numberOfNode_;  // indexed by network node
 };
