@@ -177,8 +177,11 @@ private:
             }
         };
         if (five) {
-            // The five-node counts take the memory from here on.
-            counter_.Release();
+            // The five-node counts of the last (and largest) part take the
+            // memory from here on; earlier parts keep it for the next, as
+            // giving it back and taking it again for every part cost 10 %
+            // of the count with 31 sets at 15 threads.
+            if (last) counter_.Release();
             const NodeRowsOf<Int> sums = WorkInTable() ? NodeRowsOf<Int>{work.base + 15, work.stride} : NodeRowsOf<Int>{};
             // Each node's five-node row goes to the table as it is finished.
             five_.CountInto(graph_.Adjacency(), {work.base, work.stride}, workers_,
