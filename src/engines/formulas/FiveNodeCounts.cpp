@@ -148,7 +148,7 @@ struct BasicFiveNodeCounts<Int>::Scratch {
         int64_t slotFromB;  // slot (b, u)
         int64_t slotToC;    // slot (u, c)
     };
-    std::vector<int64_t> mark;       // zero between uses
+    std::vector<int64_t> mark;       // zero between uses; also the wheels' corner counts
     std::vector<uint32_t> count;     // zero between uses
     std::vector<int32_t> touched;
     std::vector<int64_t> start;
@@ -161,12 +161,19 @@ struct BasicFiveNodeCounts<Int>::Scratch {
     std::vector<std::pair<uint32_t, uint32_t>> innerEdges;
     std::vector<Int> innerDegree;
     std::vector<Int> rimExtra;
-    std::vector<uint32_t> localCount;  // zero between uses; also the near ends of a middle
     std::vector<int32_t> localTouched;
     std::vector<std::pair<int32_t, int32_t>> pairEnds;  // (far near node, middle) of paths x-a-b-c
     std::vector<Int> fiveCycles;  // this thread's five-cycle tally per node, zero between uses
-    std::vector<Int> closingSum;  // R(b) of the five-cycle pass
-    std::vector<uint32_t> closingEnds; // K(b) of the five-cycle pass
+    // The five-cycle pass's sums of each middle b, at its place in touched
+    // (start[b]): R(b), K(b), and where its near upper neighbours lie in
+    // nearEnds; one line for what was four arrays indexed by node.
+    struct MiddleSums {
+        Int closingSum;
+        uint32_t closingEnds;
+        uint32_t nearCount;
+        int64_t nearStart;
+    };
+    std::vector<MiddleSums> middleSums;
     std::vector<int32_t> nearEnds;     // per middle b, its upper neighbours that are near
     // The pivot's local adjacency (CountTriangleSums): for the k-th lower
     // neighbour y of the pivot x, localLists[localStart[k] ..] holds every
@@ -221,10 +228,7 @@ void BasicFiveNodeCounts<Int>::CountInto(const SortedAdjacency& graph, NodeRowsO
         s.start.resize(size, 0);
         s.groupTag.resize(size, 0);
         s.nearOf.resize(size, -1);
-        s.localCount.resize(size, 0);
         s.fiveCycles.resize(size, 0);
-        s.closingSum.resize(size, 0);
-        s.closingEnds.resize(size, 0);
         s.placeInA.resize(size, 0);
     }, 1);
     if (sums.base == nullptr) {
@@ -525,11 +529,13 @@ void BasicFiveNodeCounts<Int>::CountTopWedgeGroups() {
             if (count[p] < 2) continue;
             for (int32_t q : groupOf(p).second) {
                 for (int32_t r : groupOf(q).second) {
-                    if (r != p && scratch.localCount[r]++ == 0) scratch.localTouched.push_back(r);
+                    if (r != p && scratch.mark[r]++ == 0) scratch.localTouched.push_back(r);
                 }
             }
             Int cycles = 0;
-            for (int32_t r : scratch.localTouched) cycles += PairsOf<Int>(scratch.localCount[r]), scratch.localCount[r] = 0;
+            for (int32_t r : scratch.localTouched) {
+                cycles += PairsOf<Int>(static_cast<Int>(std::exchange(scratch.mark[r], 0)));
+            }
             scratch.localTouched.clear();
             Add(Sums(p)[kWheelRim], cycles);
             corners += cycles;
@@ -845,6 +851,7 @@ void BasicFiveNodeCounts<Int>::CountFiveCycles() {
         }
         // Once per middle b: its sums over upper neighbours, and those that are near.
         scratch.nearEnds.clear();
+        scratch.middleSums.resize(scratch.touched.size());
         for (size_t i = 0; i < scratch.touched.size(); ++i) {
             if (i + 2 < scratch.touched.size()) {
                 __builtin_prefetch(graph.targets.data() + graph.offsets[scratch.touched[i + 2]]);
@@ -853,16 +860,14 @@ void BasicFiveNodeCounts<Int>::CountFiveCycles() {
             const auto ofB = graph.Neighbors(b);
             Int sum = 0;
             uint32_t ends = 0;
-            scratch.start[b] = static_cast<int64_t>(scratch.nearEnds.size());
+            const auto nearStart = static_cast<int64_t>(scratch.nearEnds.size());
             for (auto c = std::upper_bound(ofB.begin(), ofB.end(), x); c != ofB.end(); ++c) {
                 sum += count[*c];
                 ends += count[*c] != 0;
                 if (scratch.nearOf[*c] == x) scratch.nearEnds.push_back(*c);
             }
-            scratch.closingSum[b] = sum;
-            scratch.closingEnds[b] = ends;
-            scratch.localCount[b] =
-                static_cast<uint32_t>(scratch.nearEnds.size() - static_cast<size_t>(scratch.start[b]));
+            scratch.start[b] = static_cast<int64_t>(i);
+            scratch.middleSums[i] = {sum, ends, static_cast<uint32_t>(scratch.nearEnds.size() - nearStart), nearStart};
         }
         std::vector<Int>& cycles = scratch.fiveCycles;
         Int atX = 0;
@@ -873,13 +878,13 @@ void BasicFiveNodeCounts<Int>::CountFiveCycles() {
             const Int reachedA = countA != 0 ? 1 : 0;
             for (auto b = std::upper_bound(ofA.begin(), ofA.end(), x); b != ofA.end(); ++b) {
                 const Int bNear = scratch.nearOf[*b] == x ? 1 : 0;
-                const Int closing =
-                    scratch.closingSum[*b] - countA - bNear * (scratch.closingEnds[*b] - reachedA);
+                const auto& middle = scratch.middleSums[static_cast<size_t>(scratch.start[*b])];
+                const Int closing = middle.closingSum - countA - bNear * (middle.closingEnds - reachedA);
                 atX += closing;
                 atA += closing;
                 cycles[*b] += closing;
-                const int32_t* nearEnd = scratch.nearEnds.data() + scratch.start[*b];
-                for (uint32_t k = 0; k < scratch.localCount[*b]; ++k) {
+                const int32_t* nearEnd = scratch.nearEnds.data() + middle.nearStart;
+                for (uint32_t k = 0; k < middle.nearCount; ++k) {
                     if (nearEnd[k] > a) scratch.pairEnds.emplace_back(nearEnd[k], *b);
                 }
             }
@@ -888,7 +893,7 @@ void BasicFiveNodeCounts<Int>::CountFiveCycles() {
         }
         for (int32_t a : above) scratch.nearOf[a] = -1;
         cycles[x] += atX / 2;
-        for (int32_t b : scratch.touched) count[b] = 0, scratch.localCount[b] = 0;
+        for (int32_t b : scratch.touched) count[b] = 0;
         scratch.touched.clear();
     });
     // Each thread kept its own dense tally, far cheaper to add to than the
