@@ -12,52 +12,31 @@
 namespace {
 
 // Per-node sums kept between the passes; names say what is summed at node v.
-enum NodeSum : int {
+// These are the ones that the enumerations add to, or that neighbours read.
+enum HotSum : int {
     kTriangles,        // triangles at v
     kDegreeSum,        // s1: sum of the neighbours' degrees
     kWalks3,           // s2: sum over neighbours of s1
-    kWalks4,           // s3: sum over neighbours of s2
     kSquareSum,        // sum of the neighbours' squared degrees
-    kSquareSum2,       // sum over neighbours of kSquareSum
-    kDegreeS1Sum,      // sum over neighbours u of d(u) * s1(u)
-    kLeafTriples,      // C(d(v) - 1, 3): triples of v's other neighbours, seen from one neighbour
-    kLeafTripleSum,    // sum over neighbours of kLeafTriples (orbit 22)
     kTriangleSum,      // sum of the neighbours' triangles
-    kTriangleSum2,     // sum over neighbours of kTriangleSum
-    kTriangleDegSum,   // sum over neighbours u of t(u) * d(u)
     kEdgeTriDeg,       // X: sum over edges (v, u) of t(v, u) * d(u)
-    kEdgeTriDegSum,    // sum over neighbours of X
     kTrianglePairDeg,  // P: sum over triangles {v, x, y} of d(x) d(y)
-    kEdgeTriS1,        // sum over edges (v, u) of t(v, u) * s1(u)
-    kEdgeTriSquare,    // sum over edges (v, u) of t(v, u) * d(u)^2
-    kEdgeTriTri,       // sum over edges (v, u) of t(v, u) * t(u)
-    kEdgeTri2Deg,      // sum over edges (v, u) of t(v, u)^2 * d(u)
     kEdgeTri2,         // sum over edges (v, u) of t(v, u)^2
-    kEdgeTri2Sum,      // sum over neighbours of kEdgeTri2
     kDiamondSideDeg,   // R: sum over triangles {v, x, y} of t(x, y) (d(x) + d(y))
     kDiamondSide,      // Z: twice the sum over triangles {v, x, y} of t(x, y)
-    kDiamondSideSum,   // sum over neighbours of Z
     kOppositeTdeg,     // sum over triangles {v, x, y} of tdeg(x, y)
-    kEdgeTriTdeg,      // sum over edges (v, u) of t(v, u) * tdeg(v, u)
     kCycles,           // four-cycles through v
-    kCycleSum,         // sum over neighbours of kCycles
     kCycleOppositeDeg, // sum over four-cycles through v of the opposite node's degree
-    kEdgeCycleDeg,     // sum over edges (v, u) of c4e(v, u) * d(u)
     kCliques,          // four-cliques holding v
-    kCliqueSum,        // sum over neighbours of kCliques
-    kSharedTrianglePairs,  // sum over edges of C(t, 2)
     kCliqueDegrees,    // sum over four-cliques Q holding v of the other nodes' degrees
     kHouseBase,        // sum over four-cycles (v, d, e, b), both directions, of t(d, e)
     kHouseRoof,        // sum over triangles {v, x, y} of c4e(x, y)
-    kHouseSide,        // sum over edges (v, u) of t(v, u) * c4e(v, u)
     kFanHub,           // sum over triangles {v, x, y} of t(v, x) t(v, y)
     kFanPath,          // sum over triangles {v, x, y} of t(x, y) (t(v, x) + t(v, y))
     kFanEnd,           // sum over triangles {v, x, y} of fanSide(x, y) + fanSide(y, x)
     kOppositeCliques,  // sum over triangles {v, x, y} of k4e(x, y)
     // Counts found whole, orbit by orbit.
-    kFiveCycles,       // 34
     kBookPage,         // 54: sum over triangles {v, x, y} of C(t(x, y) - 1, 2)
-    kBookSpine,        // 55: sum over edges of C(t, 3)
     kThetaSide,        // 49: K2,3 node of degree two
     kThetaPair,        // 50: K2,3 node of degree three
     kBridgedEnd,       // 62
@@ -70,9 +49,38 @@ enum NodeSum : int {
     kNearCliqueOff,    // 70
     kNearCliqueOn,     // 71
     kFiveCliques,      // 72
-    kNodeSumCount
+    kHotSumCount
 };
-static_assert(kNodeSumCount == FiveNodeCounts::kNodeSums);
+static_assert(kHotSumCount == FiveNodeCounts::kHotSums);
+
+// The sums that only v's own pass over its edges writes and only FillRows
+// reads, so that they may live where each access costs a lookup.
+enum ColdSum : int {
+    kWalks4,           // s3: sum over neighbours of s2
+    kSquareSum2,       // sum over neighbours of kSquareSum
+    kDegreeS1Sum,      // sum over neighbours u of d(u) * s1(u)
+    kLeafTripleSum,    // sum over neighbours u of C(d(u) - 1, 3) (orbit 22)
+    kTriangleSum2,     // sum over neighbours of kTriangleSum
+    kTriangleDegSum,   // sum over neighbours u of t(u) * d(u)
+    kEdgeTriDegSum,    // sum over neighbours of X
+    kEdgeTriS1,        // sum over edges (v, u) of t(v, u) * s1(u)
+    kEdgeTriSquare,    // sum over edges (v, u) of t(v, u) * d(u)^2
+    kEdgeTriTri,       // sum over edges (v, u) of t(v, u) * t(u)
+    kEdgeTri2Deg,      // sum over edges (v, u) of t(v, u)^2 * d(u)
+    kEdgeTri2Sum,      // sum over neighbours of kEdgeTri2
+    kDiamondSideSum,   // sum over neighbours of Z
+    kEdgeTriTdeg,      // sum over edges (v, u) of t(v, u) * tdeg(v, u)
+    kCycleSum,         // sum over neighbours of kCycles
+    kEdgeCycleDeg,     // sum over edges (v, u) of c4e(v, u) * d(u)
+    kCliqueSum,        // sum over neighbours of kCliques
+    kSharedTrianglePairs,  // sum over edges of C(t, 2)
+    kHouseSide,        // sum over edges (v, u) of t(v, u) * c4e(v, u)
+    // Counts found whole, orbit by orbit.
+    kBookSpine,        // 55: sum over edges of C(t, 3)
+    kFiveCycles,       // 34
+    kColdSumCount
+};
+static_assert(kColdSumCount == FiveNodeCounts::kColdSums);
 
 // The place of orbit o in a row.
 constexpr int At(int orbit) { return orbit - kFirstFiveNodeOrbit; }
@@ -210,7 +218,8 @@ std::span<const FiveNodeRowOf<Int>> BasicFiveNodeCounts<Int>::Count(const Sorted
 
 template <typename Int>
 void BasicFiveNodeCounts<Int>::CountInto(const SortedAdjacency& graph, NodeRowsOf<const Int> lower,
-                                         WorkerTeam& workers, const RowSink& sink, NodeRowsOf<Int> sums) {
+                                         WorkerTeam& workers, const RowSink& sink, NodeRowsOf<Int> hot,
+                                         NodeRowsOf<Int> cold) {
     graph_ = graph;
     const int32_t n = graph.Size();
     workers_ = &workers;
@@ -231,12 +240,18 @@ void BasicFiveNodeCounts<Int>::CountInto(const SortedAdjacency& graph, NodeRowsO
         s.fiveCycles.resize(size, 0);
         s.placeInA.resize(size, 0);
     }, 1);
-    if (sums.base == nullptr) {
-        ownSums_.Grow(static_cast<size_t>(n) * kNodeSums);
-        sums = {ownSums_.data.get(), kNodeSums};
+    if (hot.base == nullptr) {
+        ownHot_.Grow(static_cast<size_t>(n) * kHotSums);
+        hot = {ownHot_.data.get(), kHotSums};
     }
-    sums_ = sums;
-    ForEachNode(1024, [&](Scratch&, int32_t v) { std::fill_n(Sums(v), kNodeSums, Int{0}); });
+    if (cold.base == nullptr) {
+        ownCold_.Grow(static_cast<size_t>(n) * kColdSums);
+        cold = {ownCold_.data.get(), kColdSums};
+    }
+    hot_ = hot;
+    cold_ = cold;
+    // Every cold sum is set whole by one pass; the hot ones are summed into.
+    ForEachNode(1024, [&](Scratch&, int32_t v) { std::fill_n(Sums(v), kHotSums, Int{0}); });
     PrepareSlots();
     CountEdgeTriangles();
     CountNeighbourSums();
@@ -333,45 +348,62 @@ void BasicFiveNodeCounts<Int>::CountNeighbourSums() {
     ForEachNode(256, [&](Scratch&, int32_t v) {
         Int* const s = Sums(v);
         const auto neighbors = graph_.Neighbors(v);
-        Int onEdges = 0;
+        Int onEdges = 0, triSquare = 0, tri2Deg = 0;
         for (size_t k = 0; k < neighbors.size(); ++k) {
             const int32_t u = neighbors[k];
             const Int t = t_[graph_.First(v) + static_cast<int64_t>(k)];
             s[kDegreeSum] += d(u);
             s[kSquareSum] += d(u) * d(u);
             s[kEdgeTriDeg] += t * d(u);
-            s[kEdgeTriSquare] += t * d(u) * d(u);
-            s[kEdgeTri2Deg] += t * t * d(u);
+            triSquare += t * d(u) * d(u);
+            tri2Deg += t * t * d(u);
             s[kEdgeTri2] += t * t;
             onEdges += t;
         }
         s[kTriangles] = onEdges / 2;
-        s[kLeafTriples] = d(v) > 0 ? TriplesOf<Int>(d(v) - 1) : 0;
+        Int* const c = Cold(v);
+        c[kEdgeTriSquare] = triSquare;
+        c[kEdgeTri2Deg] = tri2Deg;
     });
     ForEachNode(256, [&](Scratch&, int32_t v) {
         Int* const s = Sums(v);
         const auto neighbors = graph_.Neighbors(v);
+        Int squareSum2 = 0, degreeS1 = 0, triDeg = 0, edgeTriDeg = 0, edgeTriS1 = 0, edgeTriTri = 0, edgeTri2 = 0;
+        Int leafTriples = 0;
         for (size_t k = 0; k < neighbors.size(); ++k) {
             const Int* const o = Sums(neighbors[k]);
+            const Int du = d(neighbors[k]);
             const Int t = t_[graph_.First(v) + static_cast<int64_t>(k)];
             s[kWalks3] += o[kDegreeSum];
-            s[kSquareSum2] += o[kSquareSum];
-            s[kDegreeS1Sum] += d(neighbors[k]) * o[kDegreeSum];
+            squareSum2 += o[kSquareSum];
+            degreeS1 += du * o[kDegreeSum];
             s[kTriangleSum] += o[kTriangles];
-            s[kTriangleDegSum] += o[kTriangles] * d(neighbors[k]);
-            s[kEdgeTriDegSum] += o[kEdgeTriDeg];
-            s[kEdgeTriS1] += t * o[kDegreeSum];
-            s[kEdgeTriTri] += t * o[kTriangles];
-            s[kEdgeTri2Sum] += o[kEdgeTri2];
-            s[kLeafTripleSum] += o[kLeafTriples];
+            triDeg += o[kTriangles] * du;
+            edgeTriDeg += o[kEdgeTriDeg];
+            edgeTriS1 += t * o[kDegreeSum];
+            edgeTriTri += t * o[kTriangles];
+            edgeTri2 += o[kEdgeTri2];
+            leafTriples += TriplesOf<Int>(du - 1);  // du >= 1: u is v's neighbour
         }
+        Int* const c = Cold(v);
+        c[kSquareSum2] = squareSum2;
+        c[kDegreeS1Sum] = degreeS1;
+        c[kTriangleDegSum] = triDeg;
+        c[kEdgeTriDegSum] = edgeTriDeg;
+        c[kEdgeTriS1] = edgeTriS1;
+        c[kEdgeTriTri] = edgeTriTri;
+        c[kEdgeTri2Sum] = edgeTri2;
+        c[kLeafTripleSum] = leafTriples;
     });
     ForEachNode(256, [&](Scratch&, int32_t v) {
-        Int* const s = Sums(v);
+        Int walks4 = 0, triangleSum2 = 0;
         for (int32_t u : graph_.Neighbors(v)) {
-            s[kWalks4] += Sums(u)[kWalks3];
-            s[kTriangleSum2] += Sums(u)[kTriangleSum];
+            walks4 += Sums(u)[kWalks3];
+            triangleSum2 += Sums(u)[kTriangleSum];
         }
+        Int* const c = Cold(v);
+        c[kWalks4] = walks4;
+        c[kTriangleSum2] = triangleSum2;
     });
 }
 
@@ -730,20 +762,30 @@ void BasicFiveNodeCounts<Int>::CountTriangleSumsOfEdgeTotals() {
     });
     auto d = [&](int32_t v) { return static_cast<Int>(graph_.Degree(v)); };
     ForEachNode(256, [&](Scratch&, int32_t v) {
-        Int* const s = Sums(v);
         const auto neighbors = graph_.Neighbors(v);
+        Int triTdeg = 0, bookSpine = 0, cycleDeg = 0, houseSide = 0, diamondSides = 0, cycles = 0, cliques = 0;
+        Int sharedPairs = 0;
         for (size_t k = 0; k < neighbors.size(); ++k) {
             const int64_t slot = graph_.First(v) + static_cast<int64_t>(k);
             const int32_t u = neighbors[k];
-            s[kEdgeTriTdeg] += t_[slot] * tdeg_[slot];
-            s[kBookSpine] += TriplesOf<Int>(t_[slot]);
-            s[kEdgeCycleDeg] += c4e_[slot] * d(u);
-            s[kHouseSide] += t_[slot] * c4e_[slot];
-            s[kDiamondSideSum] += Sums(u)[kDiamondSide];
-            s[kCycleSum] += Sums(u)[kCycles];
-            s[kCliqueSum] += Sums(u)[kCliques];
-            s[kSharedTrianglePairs] += PairsOf<Int>(t_[slot]);
+            triTdeg += t_[slot] * tdeg_[slot];
+            bookSpine += TriplesOf<Int>(t_[slot]);
+            cycleDeg += c4e_[slot] * d(u);
+            houseSide += t_[slot] * c4e_[slot];
+            diamondSides += Sums(u)[kDiamondSide];
+            cycles += Sums(u)[kCycles];
+            cliques += Sums(u)[kCliques];
+            sharedPairs += PairsOf<Int>(t_[slot]);
         }
+        Int* const c = Cold(v);
+        c[kEdgeTriTdeg] = triTdeg;
+        c[kBookSpine] = bookSpine;
+        c[kEdgeCycleDeg] = cycleDeg;
+        c[kHouseSide] = houseSide;
+        c[kDiamondSideSum] = diamondSides;
+        c[kCycleSum] = cycles;
+        c[kCliqueSum] = cliques;
+        c[kSharedTrianglePairs] = sharedPairs;
     });
 }
 
@@ -901,7 +943,7 @@ void BasicFiveNodeCounts<Int>::CountFiveCycles() {
     ForEachNode(1024, [&](Scratch&, int32_t v) {
         Int total = 0;
         for (Scratch& scratch : scratch_) total += std::exchange(scratch.fiveCycles[v], 0);
-        Sums(v)[kFiveCycles] = total;
+        Cold(v)[kFiveCycles] = total;
     });
 }
 
@@ -912,6 +954,7 @@ void BasicFiveNodeCounts<Int>::FillRows(NodeRowsOf<const Int> lower, const RowSi
     workers_->ForEach(graph.Size(), [&](int worker, int64_t node) {
         const int32_t v = static_cast<int32_t>(node);
         const Int* const s = Sums(v);
+        const Int* const c = Cold(v);
         FiveNodeRowOf<Int> row;
         const Int d = static_cast<Int>(graph.Degree(v));
         const Int t = s[kTriangles];
@@ -919,38 +962,38 @@ void BasicFiveNodeCounts<Int>::FillRows(NodeRowsOf<const Int> lower, const RowSi
         // orbit, nodes off any enumerated triangle, cycle or clique free to
         // fall together.
         std::array<Int, kOrbitCount> cheap;  // only the cheap counts' entries are set and read
-        cheap[15] = s[kWalks4];                      // path end: walks of four steps
+        cheap[15] = c[kWalks4];                      // path end: walks of four steps
         cheap[16] = d * s[kWalks3];                  // a leaf on v, three steps on
         cheap[17] = s[kDegreeSum] * s[kDegreeSum];   // path centre: two steps each way
-        cheap[18] = s[kSquareSum2];                  // spider long leg: two steps, two leaves
-        cheap[19] = s[kDegreeS1Sum];                 // spider short leg
+        cheap[18] = c[kSquareSum2];                  // spider long leg: two steps, two leaves
+        cheap[19] = c[kDegreeS1Sum];                 // spider short leg
         cheap[20] = d * s[kSquareSum];               // spider leg middle
         cheap[21] = d * d * s[kDegreeSum];           // spider centre
-        cheap[24] = s[kEdgeTriDegSum];               // pendant a-d, triangle d-c-e, pendant e-b
+        cheap[24] = c[kEdgeTriDegSum];               // pendant a-d, triangle d-c-e, pendant e-b
         cheap[25] = 2 * s[kTrianglePairDeg];         // triangle node, pendants on both others
         cheap[26] = d * s[kEdgeTriDeg];              // triangle node with its pendant
-        cheap[27] = 2 * s[kTriangleSum2];            // tail end: two steps to a triangle
+        cheap[27] = 2 * c[kTriangleSum2];            // tail end: two steps to a triangle
         cheap[28] = 2 * d * s[kTriangleSum];         // tail middle
-        cheap[29] = s[kEdgeTriS1];                   // triangle node beside the tail's root
+        cheap[29] = c[kEdgeTriS1];                   // triangle node beside the tail's root
         cheap[30] = 2 * t * s[kDegreeSum];           // the tail's root
-        cheap[31] = 2 * s[kTriangleDegSum];          // pendant of a twin-pendant triangle
-        cheap[32] = s[kEdgeTriSquare];               // triangle node beside the twin pendants' root
-        cheap[35] = 2 * s[kCycleSum];                // pendant on a four-cycle
+        cheap[31] = 2 * c[kTriangleDegSum];          // pendant of a twin-pendant triangle
+        cheap[32] = c[kEdgeTriSquare];               // triangle node beside the twin pendants' root
+        cheap[35] = 2 * c[kCycleSum];                // pendant on a four-cycle
         cheap[36] = 2 * s[kCycleOppositeDeg];        // cycle node opposite the pendant's root
-        cheap[37] = s[kEdgeCycleDeg];                // cycle node beside it
+        cheap[37] = c[kEdgeCycleDeg];                // cycle node beside it
         cheap[38] = 2 * s[kCycles] * d;              // the pendant's root
-        cheap[39] = s[kEdgeTri2Sum];                 // pendant on a diamond's chord
+        cheap[39] = c[kEdgeTri2Sum];                 // pendant on a diamond's chord
         cheap[40] = s[kDiamondSideDeg];              // diamond node off the chord
-        cheap[41] = s[kEdgeTri2Deg];                 // chord end without the pendant
+        cheap[41] = c[kEdgeTri2Deg];                 // chord end without the pendant
         cheap[42] = d * s[kEdgeTri2];                // chord end with it
-        cheap[43] = 2 * s[kEdgeTriTri];              // bowtie wing: its triangle, another at the centre
-        cheap[45] = s[kDiamondSideSum];              // pendant on a diamond node off the chord
+        cheap[43] = 2 * c[kEdgeTriTri];              // bowtie wing: its triangle, another at the centre
+        cheap[45] = c[kDiamondSideSum];              // pendant on a diamond node off the chord
         cheap[46] = 2 * s[kOppositeTdeg];            // the other node off the chord
         cheap[47] = d * s[kDiamondSide];             // the pendant's root
-        cheap[48] = s[kEdgeTriTdeg];                 // chord end
+        cheap[48] = c[kEdgeTriTdeg];                 // chord end
         cheap[51] = s[kHouseBase];                   // house floor: a four-cycle, roof on the far edge
         cheap[52] = 2 * s[kHouseRoof];               // roof top: four-cycles through the far edge
-        cheap[53] = s[kHouseSide];                   // roof base: triangles times four-cycles on an edge
+        cheap[53] = c[kHouseSide];                   // roof base: triangles times four-cycles on an edge
         cheap[57] = 2 * s[kCliqueDegrees];           // four-clique node, pendant on another
         cheap[59] = s[kFanEnd];                      // fan: end of the path
         cheap[60] = s[kFanPath];                     // inner path node
@@ -962,16 +1005,16 @@ void BasicFiveNodeCounts<Int>::FillRows(NodeRowsOf<const Int> lower, const RowSi
             for (int k = 0; k < terms.count; ++k) value -= Int{terms.weight[k]} * lower[v][terms.orbit[k]];
             row[At(o)] = kTerms[i].stabilizer == 2 ? value / 2 : value;
         }
-        row[At(22)] = s[kLeafTripleSum];
+        row[At(22)] = c[kLeafTripleSum];
         row[At(23)] = QuadruplesOf<Int>(d);
         row[At(33)] = t * PairsOf<Int>(d - 2);
-        row[At(34)] = s[kFiveCycles];
-        row[At(44)] = PairsOf<Int>(t) - s[kSharedTrianglePairs];
+        row[At(34)] = c[kFiveCycles];
+        row[At(44)] = PairsOf<Int>(t) - c[kSharedTrianglePairs];
         row[At(49)] = s[kThetaSide];
         row[At(50)] = s[kThetaPair];
         row[At(54)] = s[kBookPage];
-        row[At(55)] = s[kBookSpine];
-        row[At(56)] = s[kCliqueSum] - 3 * s[kCliques];
+        row[At(55)] = c[kBookSpine];
+        row[At(56)] = c[kCliqueSum] - 3 * s[kCliques];
         row[At(58)] = s[kCliques] * (d - 3);
         row[At(62)] = s[kBridgedEnd];
         row[At(63)] = s[kBridgedSide];

@@ -56,25 +56,30 @@ public:
     std::span<const FiveNodeRow> Count(const SortedAdjacency& graph, std::span<const LowerOrbitRow> lower,
                                        WorkerTeam& workers);
 
-    // The number of per-node sums kept between the passes.
-    static constexpr int kNodeSums = 56;
+    // The per-node sums kept between the passes: those that the enumerations
+    // add to or that neighbours read (hot), and those that only the node's
+    // own pass over its edges writes (cold).
+    static constexpr int kHotSums = 34;
+    static constexpr int kColdSums = 21;
 
     // The same rows handed to sink(worker, v, row) one node at a time, on the
     // worker that finished them, and kept nowhere: the caller stores what it
     // needs of them. lower[v] holds the 15 counts of orbits 0..14 at v. The
-    // per-node sums live in `sums` (kNodeSums values at sums[v], whatever
-    // they held before; v's are last read just before sink(.., v, ..)), or,
-    // without a base, in storage of this object's own.
+    // per-node sums live in hot[v] (kHotSums values) and cold[v] (kColdSums),
+    // whatever they held before, v's last read just before sink(.., v, ..);
+    // where a view has no base, in storage of this object's own. hot must
+    // not need a place: the enumerations reach it without a lookup.
     using RowSink = std::function<void(int worker, int32_t v, const FiveNodeRow& row)>;
     void CountInto(const SortedAdjacency& graph, NodeRowsOf<const Int> lower, WorkerTeam& workers, const RowSink& sink,
-                   NodeRowsOf<Int> sums = {});
+                   NodeRowsOf<Int> hot = {}, NodeRowsOf<Int> cold = {});
 
 private:
     struct Scratch;
     template <typename Body>
     void ForEachNode(int64_t block, Body body);
     void Add(Int& target, Int value) const;
-    Int* Sums(int32_t v) const { return sums_[v]; }
+    Int* Sums(int32_t v) const { return hot_.base + int64_t{v} * hot_.stride; }
+    Int* Cold(int32_t v) const { return cold_[v]; }
 
     void PrepareSlots();
     void CountEdgeTriangles();
@@ -117,9 +122,11 @@ private:
     Buffer<Int> tdeg_;       // sum of the degrees of the edge's common neighbours
     Buffer<Int> fanSide_;    // at slot (c, e): sum over common neighbours d of c, e of t(d, e)
     // Per node: the sums that the closed forms read, and the counts; in
-    // ownSums_ unless the caller lends room for them.
-    NodeRowsOf<Int> sums_;
-    Buffer<Int> ownSums_;
+    // ownHot_ and ownCold_ unless the caller lends room for them.
+    NodeRowsOf<Int> hot_;
+    NodeRowsOf<Int> cold_;
+    Buffer<Int> ownHot_;
+    Buffer<Int> ownCold_;
     Buffer<FiveNodeRow> rows_;  // only for Count
     // One per thread.
     std::vector<Scratch> scratch_;

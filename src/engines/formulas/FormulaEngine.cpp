@@ -45,6 +45,10 @@ Palette ReadPalette(const Network& network) {
 // so larger colour sets need no count: their exact counts are 0.
 bool CanHold(uint32_t colorSet, int sizeLimit) { return std::popcount(colorSet) <= sizeLimit; }
 
+// A node's run of 73 counts holds its counts of orbits 0..14 and every
+// five-node sum while it is lent as work space (ColorSetCounts::WorkRows).
+static_assert(15 + FiveNodeCounts::kHotSums + FiveNodeCounts::kColdSums <= kOrbitCount);
+
 // The counts of one run, computed in Int and stored in Store (the count
 // table's width; Int is at least as wide). CountEverySet counts the induced
 // occurrences of every node in the part allowed by each colour set q (the
@@ -182,16 +186,24 @@ private:
             // giving it back and taking it again for every part cost 10 %
             // of the count with 31 sets at 15 threads.
             if (last) counter_.Release();
-            const NodeRowsOf<Int> sums = WorkInTable() ? NodeRowsOf<Int>{work.base + 15, work.stride} : NodeRowsOf<Int>{};
+            // The sums beside the counts of orbits 0..14 where the table lends
+            // the room (see WorkRows), else in the five-node counts' own storage.
+            using Five = BasicFiveNodeCounts<Int>;
+            NodeRowsOf<Int> hot, cold;
+            if (WorkInTable()) {
+                hot = work.From(15), cold = work.From(15 + Five::kHotSums);
+            } else if (TableLent()) {
+                cold = work.From(15);
+            }
             // Each node's five-node row goes to the table as it is finished.
-            five_.CountInto(graph_.Adjacency(), {work.base, work.stride}, workers_,
+            five_.CountInto(graph_.Adjacency(), {work.base, work.stride, work.place}, workers_,
                             [&](int, int32_t v, const FiveNodeRowOf<Int>& fiveRow) {
                 std::array<Int, kOrbitCount> all;
                 std::copy_n(work[v], 15, all.begin());
                 std::copy(fiveRow.begin(), fiveRow.end(), all.begin() + 15);
                 InducedFromNonInducedAllOrbits(all);
                 store(v, all.data());
-            }, sums);
+            }, hot, cold);
             ShowProgress(0.95 * partWork);
         } else {
             workers_.ForEach(graph_.Size(), [&](int, int64_t v) {
@@ -207,22 +219,31 @@ private:
         workDone_ += partWork;
     }
 
-    // With one colour set the table (uncolored_ for q = 0) is one run of
-    // orbits_ counts per node, back to back, and nothing else is in it until
-    // the part is counted: its first Size() runs are then the part's work
-    // space, node v's at run v (the part's own numbering, so that the
-    // passes' reads of neighbours' sums need no lookup of the node's index):
-    // its counts of orbits 0..14, then FiveNodeCounts' sums, then its final
-    // counts, which MoveRunsToNodes puts in the node's own row at the end.
-    // With more sets the runs lie a row apart (18 KiB with 31 sets), so
-    // rows_ and FiveNodeCounts' own storage take them.
-    bool WorkInTable() const { return std::is_same_v<Int, Store> && orbits_ >= 15 && M_ == 1; }
+    // Each node's run of orbits_ counts for part q, in its row of the table
+    // (of uncolored_ for q = 0), is written by nothing else until its counts
+    // in q are final, so where the counts are computed in the stored type it
+    // is lent as work space: its counts of orbits 0..14, then at size limit 5
+    // FiveNodeCounts' sums. With one colour set the runs lie back to back
+    // and the part's first Size() runs are used in the part's own numbering
+    // (WorkInTable), so that the passes reach every sum without a lookup of
+    // the node's index; its counts of orbits 0..14, the hot sums and the
+    // cold ones, then its final counts, which MoveRunsToNodes puts in the
+    // node's own row at the end. With more sets the runs lie a row apart (18
+    // KiB with 31 sets), too far for the enumerations' adds (40 % slower on
+    // ba_100k_5 rand5), so only the counts of orbits 0..14 and the cold sums,
+    // each reached once per node, go into the node's own run.
+    bool TableLent() const { return std::is_same_v<Int, Store> && orbits_ >= 15; }
+    bool WorkInTable() const { return TableLent() && M_ == 1; }
 
     // Where the counts of orbits 0..14 of part q, and at size limit 5 the
     // five-node sums after them, are kept until each node's counts are final.
     NodeRowsOf<Int> WorkRows(uint32_t q) {
         if constexpr (std::is_same_v<Int, Store>) {
             if (WorkInTable()) return {q == 0 ? uncolored_.data() : table_.Row<Store>(0), orbits_};
+            if (TableLent()) {
+                if (q == 0) return {uncolored_.data(), orbits_, graph_.NodeIndices()};
+                return {table_.Row<Store>(0) + (q - 1) * orbits_, table_.PerNode(), graph_.NodeIndices()};
+            }
         }
         rows_.resize(static_cast<size_t>(graph_.Size()));
         return {rows_.empty() ? nullptr : rows_.front().data(), 15};
