@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
+#include <new>
 #include <utility>
 
 #include "catalogue/CollisionTerms.h"
@@ -156,10 +158,11 @@ struct BasicFiveNodeCounts<Int>::Scratch {
         int64_t slotFromB;  // slot (b, u)
         int64_t slotToC;    // slot (u, c)
     };
-    std::vector<int64_t> mark;       // zero between uses; also the wheels' corner counts
+    // Positions and counts here are 32 bits wide (see CountInto).
+    std::vector<uint32_t> mark;      // zero between uses; also the wheels' corner counts
     std::vector<uint32_t> count;     // zero between uses
     std::vector<int32_t> touched;
-    std::vector<int64_t> start;
+    std::vector<uint32_t> start;
     std::vector<Middle> middles;
     std::vector<uint64_t> groupTag;  // the stamp of the last group a node was in (high half), its index there
     uint32_t stamp = 0;
@@ -207,6 +210,14 @@ template <typename Int>
 BasicFiveNodeCounts<Int>::~BasicFiveNodeCounts() = default;
 
 template <typename Int>
+void BasicFiveNodeCounts<Int>::Release() {
+    for (Buffer<Int>* values : {&t_, &c4e_, &k4e_, &tdeg_, &fanSide_, &ownHot_, &ownCold_}) *values = {};
+    reverse_ = {};
+    rows_ = {};
+    scratch_ = {};
+}
+
+template <typename Int>
 std::span<const FiveNodeRowOf<Int>> BasicFiveNodeCounts<Int>::Count(const SortedAdjacency& graph, std::span<const LowerOrbitRowOf<Int>> lower,
                                                   WorkerTeam& workers) {
     rows_.Grow(static_cast<size_t>(graph.Size()));  // every entry is written
@@ -222,6 +233,10 @@ void BasicFiveNodeCounts<Int>::CountInto(const SortedAdjacency& graph, NodeRowsO
                                          NodeRowsOf<Int> cold) {
     graph_ = graph;
     const int32_t n = graph.Size();
+    // Scratch positions (a pivot's paths, their far ends) stay below the
+    // part's neighbour slots and are kept in 32 bits; a part of 2^32 slots
+    // or more would need hundreds of GB for its per-slot values alone.
+    if (graph.Slots() > int64_t{std::numeric_limits<uint32_t>::max()}) throw std::bad_alloc();
     workers_ = &workers;
     threads_ = workers.Count();
     // The scratch is left clean by every pass, so it only grows; new
@@ -308,10 +323,10 @@ namespace {
 // highest node is x, so z < y < x, each slot at the first-named end. `mark`
 // is zero-filled scratch indexed by node and left zero.
 template <typename Visit>
-void ForEachTriangleAt(const SortedAdjacency& graph, int32_t x, std::vector<int64_t>& mark, Visit visit) {
+void ForEachTriangleAt(const SortedAdjacency& graph, int32_t x, std::vector<uint32_t>& mark, Visit visit) {
     const auto ofX = graph.Neighbors(x);
     const int64_t baseX = graph.First(x);
-    for (size_t k = 0; k < ofX.size() && ofX[k] < x; ++k) mark[ofX[k]] = baseX + static_cast<int64_t>(k) + 1;
+    for (size_t k = 0; k < ofX.size() && ofX[k] < x; ++k) mark[ofX[k]] = static_cast<uint32_t>(k) + 1;
     for (size_t k = 0; k < ofX.size() && ofX[k] < x; ++k) {
         const int32_t y = ofX[k];
         const auto ofY = graph.Neighbors(y);
@@ -319,7 +334,7 @@ void ForEachTriangleAt(const SortedAdjacency& graph, int32_t x, std::vector<int6
         for (size_t j = 0; j < ofY.size() && ofY[j] < y; ++j) {
             const int32_t z = ofY[j];
             if (mark[z] == 0) continue;
-            visit(x, y, z, baseX + static_cast<int64_t>(k), mark[z] - 1, baseY + static_cast<int64_t>(j));
+            visit(x, y, z, baseX + static_cast<int64_t>(k), baseX + mark[z] - 1, baseY + static_cast<int64_t>(j));
         }
     }
     for (size_t k = 0; k < ofX.size() && ofX[k] < x; ++k) mark[ofX[k]] = 0;
@@ -479,7 +494,7 @@ void BasicFiveNodeCounts<Int>::CountTopWedgeGroups() {
         auto kept = [&](int32_t w) { return count[w] >= 2 || scratch.nearOf[w] == x; };
         int64_t total = 0;
         for (int32_t w : touched) {
-            if (kept(w)) scratch.start[w] = total, total += count[w];
+            if (kept(w)) scratch.start[w] = static_cast<uint32_t>(total), total += count[w];
         }
         scratch.middles.resize(total);
         scratch.members.resize(total);
@@ -594,8 +609,8 @@ void BasicFiveNodeCounts<Int>::CountTriangleSums() {
         if (lowerCount < 2) return;
         // The local lists of the lower neighbours: a short list is scanned
         // against the marked places of x's list, a long one searched.
-        std::vector<int64_t>& placeOf = scratch.mark;
-        for (size_t j = 0; j < ofX.size(); ++j) placeOf[ofX[j]] = static_cast<int64_t>(j) + 1;
+        std::vector<uint32_t>& placeOf = scratch.mark;
+        for (size_t j = 0; j < ofX.size(); ++j) placeOf[ofX[j]] = static_cast<uint32_t>(j) + 1;
         scratch.localLists.clear();
         scratch.localStart.resize(lowerCount + 1);
         for (size_t k = 0; k < lowerCount; ++k) {
@@ -606,7 +621,7 @@ void BasicFiveNodeCounts<Int>::CountTriangleSums() {
             const int64_t baseY = graph_.First(y);
             if (ofY.size() <= 8 * ofX.size()) {
                 for (size_t i = 0; i < ofY.size(); ++i) {
-                    const int64_t place = placeOf[ofY[i]];
+                    const uint32_t place = placeOf[ofY[i]];
                     if (place != 0) scratch.localLists.emplace_back(static_cast<uint32_t>(place - 1),
                                                                     baseY + static_cast<int64_t>(i));
                 }
@@ -801,7 +816,7 @@ void BasicFiveNodeCounts<Int>::CountAcrossNearPairs(Scratch& scratch, int32_t x,
     if (ends.empty()) return;
     // Group the middles by far end c, in linear time: mark[c] counts c's
     // middles, then holds where c's group starts in `bucketed`.
-    std::vector<int64_t>& at = scratch.mark;
+    std::vector<uint32_t>& at = scratch.mark;
     std::vector<int32_t>& far = scratch.localTouched;
     for (const auto& [c, b] : ends) {
         if (at[c]++ == 0) far.push_back(c);
@@ -809,7 +824,7 @@ void BasicFiveNodeCounts<Int>::CountAcrossNearPairs(Scratch& scratch, int32_t x,
     int64_t total = 0;
     for (int32_t c : far) {
         const int64_t k = at[c];
-        at[c] = total;
+        at[c] = static_cast<uint32_t>(total);
         total += k;
     }
     scratch.bucketed.resize(static_cast<size_t>(total));
@@ -908,7 +923,7 @@ void BasicFiveNodeCounts<Int>::CountFiveCycles() {
                 ends += count[*c] != 0;
                 if (scratch.nearOf[*c] == x) scratch.nearEnds.push_back(*c);
             }
-            scratch.start[b] = static_cast<int64_t>(i);
+            scratch.start[b] = static_cast<uint32_t>(i);
             scratch.middleSums[i] = {sum, ends, static_cast<uint32_t>(scratch.nearEnds.size() - nearStart), nearStart};
         }
         std::vector<Int>& cycles = scratch.fiveCycles;

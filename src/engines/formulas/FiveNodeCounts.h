@@ -73,6 +73,9 @@ public:
     void CountInto(const SortedAdjacency& graph, NodeRowsOf<const Int> lower, WorkerTeam& workers, const RowSink& sink,
                    NodeRowsOf<Int> hot = {}, NodeRowsOf<Int> cold = {});
 
+    // Gives back every table kept from one count to the next.
+    void Release();
+
 private:
     struct Scratch;
     template <typename Body>

@@ -7,6 +7,10 @@
 #include <type_traits>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "catalogue/Catalogue.h"
 #include "catalogue/SubgraphOrbitMatrix.h"
 #include "counts/ColorSets.h"
@@ -48,6 +52,17 @@ bool CanHold(uint32_t colorSet, int sizeLimit) { return std::popcount(colorSet) 
 // A node's run of 73 counts holds its counts of orbits 0..14 and every
 // five-node sum while it is lent as work space (ColorSetCounts::WorkRows).
 static_assert(15 + FiveNodeCounts::kHotSums + FiveNodeCounts::kColdSums <= kOrbitCount);
+
+// Returns the heap's free pages to the system. The tables of the parts
+// before the last grew part by part, each growth leaving the smaller table's
+// memory free but resident in the heap of the thread that had it (20 MB at
+// 15 threads on ba_100k_5 with 31 colour sets), where the last part's
+// tables, of other sizes, do not reuse it.
+void GiveBackFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 
 // The counts of one run, computed in Int and stored in Store (the count
 // table's width; Int is at least as wide). CountEverySet counts the induced
@@ -157,8 +172,15 @@ private:
     void CountSet(uint32_t q, bool last) {
         const double partWork = PartWork(q);
         ShowProgress(0);
+        // The last part (the largest) takes the memory of everything kept
+        // for the next one: the colour-grouped lists, and while its
+        // four-node counts run the five-node counts' tables.
         graph_.Build(*grouped_, q, workers_);
-        if (last) grouped_.reset();  // the counts of the last part take its memory
+        if (last) {
+            grouped_.reset();
+            five_.Release();
+            GiveBackFreedMemory();
+        }
         // Shares of the part's time measured on a large sparse network: at
         // size limit 5 the five-node counts take four fifths of it.
         const bool five = sizeLimit_ == 5;
