@@ -51,6 +51,7 @@ enum HotSum : int {
     kNearCliqueOff,    // 70
     kNearCliqueOn,     // 71
     kFiveCliques,      // 72
+    kFiveCycles,       // 34
     kHotSumCount
 };
 static_assert(kHotSumCount == FiveNodeCounts::kHotSums);
@@ -79,10 +80,17 @@ enum ColdSum : int {
     kHouseSide,        // sum over edges (v, u) of t(v, u) * c4e(v, u)
     // Counts found whole, orbit by orbit.
     kBookSpine,        // 55: sum over edges of C(t, 3)
-    kFiveCycles,       // 34
     kColdSumCount
 };
 static_assert(kColdSumCount == FiveNodeCounts::kColdSums);
+
+// A node's sums of one kind, so that a name of the other kind does not
+// compile as an index.
+template <typename Int, typename Name>
+struct SumsOf {
+    Int* at;
+    Int& operator[](Name name) const { return at[name]; }
+};
 
 // The place of orbit o in a row.
 constexpr int At(int orbit) { return orbit - kFirstFiveNodeOrbit; }
@@ -174,11 +182,11 @@ struct BasicFiveNodeCounts<Int>::Scratch {
     std::vector<Int> rimExtra;
     std::vector<int32_t> localTouched;
     std::vector<std::pair<int32_t, int32_t>> pairEnds;  // (far near node, middle) of paths x-a-b-c
-    std::vector<Int> fiveCycles;  // this thread's five-cycle tally per node, zero between uses
     // The five-cycle pass's sums of each middle b, at its place in touched
     // (start[b]): R(b), K(b), and where its near upper neighbours lie in
     // nearEnds; one line for what was four arrays indexed by node.
     struct MiddleSums {
+        Int cycles;  // b's share of the pivot's five-cycles so far
         Int closingSum;
         uint32_t closingEnds;
         uint32_t nearCount;
@@ -197,6 +205,16 @@ struct BasicFiveNodeCounts<Int>::Scratch {
     std::vector<std::pair<int64_t, int64_t>> memberRange;  // per place in a's list: its list within a's, or -1
     std::vector<int32_t> memberLists;
 };
+
+template <typename Int>
+auto BasicFiveNodeCounts<Int>::Sums(int32_t v) const {
+    return SumsOf<Int, HotSum>{hot_.base + int64_t{v} * hot_.stride};
+}
+
+template <typename Int>
+auto BasicFiveNodeCounts<Int>::Cold(int32_t v) const {
+    return SumsOf<Int, ColdSum>{cold_[v]};
+}
 
 template <typename Int>
 std::span<const std::pair<uint32_t, int64_t>> BasicFiveNodeCounts<Int>::LocalList(const Scratch& scratch, size_t k) {
@@ -252,7 +270,6 @@ void BasicFiveNodeCounts<Int>::CountInto(const SortedAdjacency& graph, NodeRowsO
         s.start.resize(size, 0);
         s.groupTag.resize(size, 0);
         s.nearOf.resize(size, -1);
-        s.fiveCycles.resize(size, 0);
         s.placeInA.resize(size, 0);
     }, 1);
     if (hot.base == nullptr) {
@@ -266,7 +283,7 @@ void BasicFiveNodeCounts<Int>::CountInto(const SortedAdjacency& graph, NodeRowsO
     hot_ = hot;
     cold_ = cold;
     // Every cold sum is set whole by one pass; the hot ones are summed into.
-    ForEachNode(1024, [&](Scratch&, int32_t v) { std::fill_n(Sums(v), kHotSums, Int{0}); });
+    ForEachNode(1024, [&](Scratch&, int32_t v) { std::fill_n(Sums(v).at, kHotSums, Int{0}); });
     PrepareSlots();
     CountEdgeTriangles();
     CountNeighbourSums();
@@ -361,7 +378,7 @@ template <typename Int>
 void BasicFiveNodeCounts<Int>::CountNeighbourSums() {
     auto d = [&](int32_t v) { return static_cast<Int>(graph_.Degree(v)); };
     ForEachNode(256, [&](Scratch&, int32_t v) {
-        Int* const s = Sums(v);
+        const auto s = Sums(v);
         const auto neighbors = graph_.Neighbors(v);
         Int onEdges = 0, triSquare = 0, tri2Deg = 0;
         for (size_t k = 0; k < neighbors.size(); ++k) {
@@ -376,17 +393,17 @@ void BasicFiveNodeCounts<Int>::CountNeighbourSums() {
             onEdges += t;
         }
         s[kTriangles] = onEdges / 2;
-        Int* const c = Cold(v);
+        const auto c = Cold(v);
         c[kEdgeTriSquare] = triSquare;
         c[kEdgeTri2Deg] = tri2Deg;
     });
     ForEachNode(256, [&](Scratch&, int32_t v) {
-        Int* const s = Sums(v);
+        const auto s = Sums(v);
         const auto neighbors = graph_.Neighbors(v);
         Int squareSum2 = 0, degreeS1 = 0, triDeg = 0, edgeTriDeg = 0, edgeTriS1 = 0, edgeTriTri = 0, edgeTri2 = 0;
         Int leafTriples = 0;
         for (size_t k = 0; k < neighbors.size(); ++k) {
-            const Int* const o = Sums(neighbors[k]);
+            const auto o = Sums(neighbors[k]);
             const Int du = d(neighbors[k]);
             const Int t = t_[graph_.First(v) + static_cast<int64_t>(k)];
             s[kWalks3] += o[kDegreeSum];
@@ -400,7 +417,7 @@ void BasicFiveNodeCounts<Int>::CountNeighbourSums() {
             edgeTri2 += o[kEdgeTri2];
             leafTriples += TriplesOf<Int>(du - 1);  // du >= 1: u is v's neighbour
         }
-        Int* const c = Cold(v);
+        const auto c = Cold(v);
         c[kSquareSum2] = squareSum2;
         c[kDegreeS1Sum] = degreeS1;
         c[kTriangleDegSum] = triDeg;
@@ -416,7 +433,7 @@ void BasicFiveNodeCounts<Int>::CountNeighbourSums() {
             walks4 += Sums(u)[kWalks3];
             triangleSum2 += Sums(u)[kTriangleSum];
         }
-        Int* const c = Cold(v);
+        const auto c = Cold(v);
         c[kWalks4] = walks4;
         c[kTriangleSum2] = triangleSum2;
     });
@@ -515,12 +532,12 @@ void BasicFiveNodeCounts<Int>::CountTopWedgeGroups() {
                              std::span<const int32_t>(scratch.members.data() + first, static_cast<size_t>(k))};
         };
 
-        Int* const sx = Sums(x);
+        const auto sx = Sums(x);
         for (int32_t w : touched) {
             const Int k = count[w];
             if (k < 2) continue;
             const auto [group, members] = groupOf(w);
-            Int* const sw = Sums(w);
+            const auto sw = Sums(w);
             Int degrees = 0, roofsAtW = 0, roofsAtX = 0;
             for (Int i = 0; i < k; ++i) {
                 degrees += d(group[i].node);
@@ -534,7 +551,7 @@ void BasicFiveNodeCounts<Int>::CountTopWedgeGroups() {
             Add(sx[kThetaPair], TriplesOf<Int>(k)), Add(sw[kThetaPair], TriplesOf<Int>(k));
             for (Int i = 0; i < k; ++i) {
                 const typename Scratch::Middle& m = group[i];
-                Int* const su = Sums(m.node);
+                const auto su = Sums(m.node);
                 Add(su[kCycles], k - 1);
                 Add(su[kCycleOppositeDeg], degrees - d(m.node));
                 Add(su[kHouseBase], roofsAtW + roofsAtX - t_[m.slotToC] - t_[m.slotFromB]);
@@ -557,7 +574,7 @@ void BasicFiveNodeCounts<Int>::CountTopWedgeGroups() {
             }
             Int wheels = 0;
             for (Int i = 0; i < k; ++i) {
-                Int* const su = Sums(group[i].node);
+                const auto su = Sums(group[i].node);
                 const Int asHub = PairsOf<Int>(inner[i]);
                 wheels += asHub;
                 Add(su[kBridgedChord], inner[i] * (k - 2));
@@ -650,7 +667,7 @@ void BasicFiveNodeCounts<Int>::CountTriangleSums() {
                 AddTriangleSums(x, y, z, xy, xz, slotYZ);
                 AddCliquesOn(scratch, x, y, z, xy, xz, slotYZ, LocalList(scratch, placeZ),
                              static_cast<uint32_t>(k), placeZ);
-                TakeAwayCommonClosings(scratch, x, y, z);
+                TakeAwayCommonClosings(x, y, z);
             }
             for (const auto& [place, slot] : listOfY) scratch.placeMark[place] = 0;
         }
@@ -666,9 +683,9 @@ void BasicFiveNodeCounts<Int>::AddTriangleSums(int32_t x, int32_t y, int32_t z, 
     auto d = [&](int32_t v) { return static_cast<Int>(graph_.Degree(v)); };
     const Int dx = d(x), dy = d(y), dz = d(z);
     const Int txy = t_[xy], txz = t_[xz], tyz = t_[yz];
-    Int* const sx = Sums(x);
-    Int* const sy = Sums(y);
-    Int* const sz = Sums(z);
+    const auto sx = Sums(x);
+    const auto sy = Sums(y);
+    const auto sz = Sums(z);
     Add(sx[kTrianglePairDeg], dy * dz), Add(sy[kTrianglePairDeg], dx * dz), Add(sz[kTrianglePairDeg], dx * dy);
     Add(sx[kDiamondSideDeg], tyz * (dy + dz));
     Add(sy[kDiamondSideDeg], txz * (dx + dz));
@@ -712,7 +729,7 @@ void BasicFiveNodeCounts<Int>::AddCliquesOn(Scratch& scratch, int32_t x, int32_t
         if (marked == 0 || place == placeY || place == placeZ) continue;
         ++k;
         common.push_back(ofX[place]);
-        Int* const s = Sums(ofX[place]);
+        const auto s = Sums(ofX[place]);
         Add(s[kCliqueJoined], t_[baseX + place] + t_[marked - 1] + t_[slotAtZ] - 6);
     }
     if (k == 0) return;
@@ -720,7 +737,7 @@ void BasicFiveNodeCounts<Int>::AddCliquesOn(Scratch& scratch, int32_t x, int32_t
     for (int32_t v : {x, y, z}) Add(Sums(v)[kNearCliqueOn], PairsOf<Int>(k));
     const Int sideTriangles = t_[xy] + t_[xz] + t_[yz] - 6;
     for (int32_t w : common) {
-        Int* const s = Sums(w);
+        const auto s = Sums(w);
         Add(s[kCliques], 1);
         Add(s[kCliqueDegrees], d(x) + d(y) + d(z));
         Add(s[kNearCliqueOff], k - 1);
@@ -742,8 +759,8 @@ void BasicFiveNodeCounts<Int>::AddCliquesOn(Scratch& scratch, int32_t x, int32_t
 // neighbour x of one of its nodes below m: that node (as a) loses 2, each
 // other node (as b) loses 1, and x loses 1 (half of the 2 it was given).
 template <typename Int>
-void BasicFiveNodeCounts<Int>::TakeAwayCommonClosings(Scratch& scratch, int32_t x, int32_t y, int32_t z) {
-    std::vector<Int>& cycles = scratch.fiveCycles;
+void BasicFiveNodeCounts<Int>::TakeAwayCommonClosings(int32_t x, int32_t y, int32_t z) {
+    auto takeAway = [&](int32_t v, Int amount) { Add(Sums(v)[kFiveCycles], Int{0} - amount); };
     const int32_t lowest = z;  // z < y < x
     const int32_t nodes[3] = {x, y, z};
     for (int i = 0; i < 3; ++i) {
@@ -752,10 +769,10 @@ void BasicFiveNodeCounts<Int>::TakeAwayCommonClosings(Scratch& scratch, int32_t 
         const auto below = ofA.first(static_cast<size_t>(lowerEnd - ofA.begin()));
         const Int ways = below.size();
         if (ways == 0) continue;
-        cycles[nodes[i]] -= 2 * ways;
-        cycles[nodes[(i + 1) % 3]] -= ways;
-        cycles[nodes[(i + 2) % 3]] -= ways;
-        for (int32_t w : below) cycles[w] -= 1;
+        takeAway(nodes[i], 2 * ways);
+        takeAway(nodes[(i + 1) % 3], ways);
+        takeAway(nodes[(i + 2) % 3], ways);
+        for (int32_t w : below) takeAway(w, 1);
     }
 }
 
@@ -767,7 +784,7 @@ void BasicFiveNodeCounts<Int>::CountTriangleSumsOfEdgeTotals() {
         ForEachTriangleAt(graph_, pivot, scratch.mark,
                           [&](int32_t x, int32_t y, int32_t z, int64_t xy, int64_t xz, int64_t yz) {
             auto add = [&](int32_t v, int64_t slot) {
-                Int* const s = Sums(v);
+                const auto s = Sums(v);
                 Add(s[kOppositeTdeg], tdeg_[slot]);
                 Add(s[kFanEnd], fanSide_[slot] + fanSide_[reverse_[slot]]);
                 Add(s[kOppositeCliques], k4e_[slot]);
@@ -792,7 +809,7 @@ void BasicFiveNodeCounts<Int>::CountTriangleSumsOfEdgeTotals() {
             cliques += Sums(u)[kCliques];
             sharedPairs += PairsOf<Int>(t_[slot]);
         }
-        Int* const c = Cold(v);
+        const auto c = Cold(v);
         c[kEdgeTriTdeg] = triTdeg;
         c[kBookSpine] = bookSpine;
         c[kEdgeCycleDeg] = cycleDeg;
@@ -849,8 +866,8 @@ void BasicFiveNodeCounts<Int>::CountAcrossNearPairs(Scratch& scratch, int32_t x,
         }
         return std::span<const int32_t>(scratch.memberLists.data() + from, static_cast<size_t>(to - from));
     };
-    Int* const sx = Sums(x);
-    Int* const sa = Sums(a);
+    const auto sx = Sums(x);
+    const auto sa = Sums(a);
     int64_t from = 0;
     for (int32_t c : far) {
         const int64_t to = at[c];
@@ -859,7 +876,7 @@ void BasicFiveNodeCounts<Int>::CountAcrossNearPairs(Scratch& scratch, int32_t x,
         const std::span<const int32_t> members(scratch.bucketed.data() + from, static_cast<size_t>(to - from));
         from = to;
         if (k < 2) continue;
-        Int* const sc = Sums(c);
+        const auto sc = Sums(c);
         Int nearMiddles = 0;
         for (int32_t b : members) nearMiddles += scratch.nearOf[b] == x;
         const Int thetas = PairsOf<Int>(k);
@@ -870,7 +887,7 @@ void BasicFiveNodeCounts<Int>::CountAcrossNearPairs(Scratch& scratch, int32_t x,
         Add(sx[kBridgedEnd], edges), Add(sx[kBridgedChord], chordAtX);
         Add(sa[kBridgedSide], edges + chordAtX), Add(sc[kBridgedSide], edges + chordAtX);
         for (size_t i = 0; i < members.size(); ++i) {
-            Int* const sb = Sums(members[i]);
+            const auto sb = Sums(members[i]);
             const Int near = scratch.nearOf[members[i]] == x ? 1 : 0;
             Add(sb[kThetaSide], k - 1);
             Add(sb[kBridgedChord], scratch.innerDegree[i] + near * (k - 1));
@@ -924,9 +941,9 @@ void BasicFiveNodeCounts<Int>::CountFiveCycles() {
                 if (scratch.nearOf[*c] == x) scratch.nearEnds.push_back(*c);
             }
             scratch.start[b] = static_cast<uint32_t>(i);
-            scratch.middleSums[i] = {sum, ends, static_cast<uint32_t>(scratch.nearEnds.size() - nearStart), nearStart};
+            scratch.middleSums[i] = {0, sum, ends, static_cast<uint32_t>(scratch.nearEnds.size() - nearStart),
+                                     nearStart};
         }
-        std::vector<Int>& cycles = scratch.fiveCycles;
         Int atX = 0;
         for (int32_t a : above) {
             Int atA = 0;
@@ -935,30 +952,28 @@ void BasicFiveNodeCounts<Int>::CountFiveCycles() {
             const Int reachedA = countA != 0 ? 1 : 0;
             for (auto b = std::upper_bound(ofA.begin(), ofA.end(), x); b != ofA.end(); ++b) {
                 const Int bNear = scratch.nearOf[*b] == x ? 1 : 0;
-                const auto& middle = scratch.middleSums[static_cast<size_t>(scratch.start[*b])];
+                auto& middle = scratch.middleSums[static_cast<size_t>(scratch.start[*b])];
                 const Int closing = middle.closingSum - countA - bNear * (middle.closingEnds - reachedA);
                 atX += closing;
                 atA += closing;
-                cycles[*b] += closing;
+                middle.cycles += closing;
                 const int32_t* nearEnd = scratch.nearEnds.data() + middle.nearStart;
                 for (uint32_t k = 0; k < middle.nearCount; ++k) {
                     if (nearEnd[k] > a) scratch.pairEnds.emplace_back(nearEnd[k], *b);
                 }
             }
-            cycles[a] += atA;
+            Add(Sums(a)[kFiveCycles], atA);
             CountAcrossNearPairs(scratch, x, a);
         }
         for (int32_t a : above) scratch.nearOf[a] = -1;
-        cycles[x] += atX / 2;
-        for (int32_t b : scratch.touched) count[b] = 0;
+        Add(Sums(x)[kFiveCycles], atX / 2);
+        // Each middle's share goes to its sums once per pivot.
+        for (size_t i = 0; i < scratch.touched.size(); ++i) {
+            const int32_t b = scratch.touched[i];
+            count[b] = 0;
+            Add(Sums(b)[kFiveCycles], scratch.middleSums[i].cycles);
+        }
         scratch.touched.clear();
-    });
-    // Each thread kept its own dense tally, far cheaper to add to than the
-    // nodes' wide rows.
-    ForEachNode(1024, [&](Scratch&, int32_t v) {
-        Int total = 0;
-        for (Scratch& scratch : scratch_) total += std::exchange(scratch.fiveCycles[v], 0);
-        Cold(v)[kFiveCycles] = total;
     });
 }
 
@@ -968,8 +983,8 @@ void BasicFiveNodeCounts<Int>::FillRows(NodeRowsOf<const Int> lower, const RowSi
     const SortedAdjacency& graph = graph_;
     workers_->ForEach(graph.Size(), [&](int worker, int64_t node) {
         const int32_t v = static_cast<int32_t>(node);
-        const Int* const s = Sums(v);
-        const Int* const c = Cold(v);
+        const auto s = Sums(v);
+        const auto c = Cold(v);
         FiveNodeRowOf<Int> row;
         const Int d = static_cast<Int>(graph.Degree(v));
         const Int t = s[kTriangles];
@@ -1023,7 +1038,7 @@ void BasicFiveNodeCounts<Int>::FillRows(NodeRowsOf<const Int> lower, const RowSi
         row[At(22)] = c[kLeafTripleSum];
         row[At(23)] = QuadruplesOf<Int>(d);
         row[At(33)] = t * PairsOf<Int>(d - 2);
-        row[At(34)] = c[kFiveCycles];
+        row[At(34)] = s[kFiveCycles];
         row[At(44)] = PairsOf<Int>(t) - c[kSharedTrianglePairs];
         row[At(49)] = s[kThetaSide];
         row[At(50)] = s[kThetaPair];

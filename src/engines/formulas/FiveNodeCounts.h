@@ -59,8 +59,8 @@ public:
     // The per-node sums kept between the passes: those that the enumerations
     // add to or that neighbours read (hot), and those that only the node's
     // own pass over its edges writes (cold).
-    static constexpr int kHotSums = 34;
-    static constexpr int kColdSums = 21;
+    static constexpr int kHotSums = 35;
+    static constexpr int kColdSums = 20;
 
     // The same rows handed to sink(worker, v, row) one node at a time, on the
     // worker that finished them, and kept nowhere: the caller stores what it
@@ -81,8 +81,9 @@ private:
     template <typename Body>
     void ForEachNode(int64_t block, Body body);
     void Add(Int& target, Int value) const;
-    Int* Sums(int32_t v) const { return hot_.base + int64_t{v} * hot_.stride; }
-    Int* Cold(int32_t v) const { return cold_[v]; }
+    // Node v's hot and cold sums, each indexed by the names of its kind only.
+    auto Sums(int32_t v) const;
+    auto Cold(int32_t v) const;
 
     void PrepareSlots();
     void CountEdgeTriangles();
@@ -95,7 +96,7 @@ private:
     void AddCliquesOn(Scratch& scratch, int32_t x, int32_t y, int32_t z, int64_t xy, int64_t xz, int64_t yz,
                       std::span<const std::pair<uint32_t, int64_t>> listOfZ, uint32_t placeY, uint32_t placeZ);
     static std::span<const std::pair<uint32_t, int64_t>> LocalList(const Scratch& scratch, size_t k);
-    void TakeAwayCommonClosings(Scratch& scratch, int32_t x, int32_t y, int32_t z);
+    void TakeAwayCommonClosings(int32_t x, int32_t y, int32_t z);
     void CountTriangleSumsOfEdgeTotals();
     void CountFiveCycles();
     void CountAcrossNearPairs(Scratch& scratch, int32_t x, int32_t a);
