@@ -172,10 +172,12 @@ struct BasicFiveNodeCounts<Int>::Scratch {
     std::vector<int32_t> touched;
     std::vector<uint32_t> start;
     std::vector<Middle> middles;
-    std::vector<uint64_t> groupTag;  // the stamp of the last group a node was in (high half), its index there
+    // Per place in the list the members of a group come from: the stamp of
+    // the last group the node there was in (high half), its index there.
+    std::vector<uint64_t> groupTag;
     uint32_t stamp = 0;
     std::vector<int32_t> common;
-    std::vector<int32_t> nearOf;     // -1, or the pivot whose upper neighbour the node is
+    std::vector<uint32_t> nearPlace; // zero between pivots; place + 1 of the pivot's upper neighbours in its list above it
     std::vector<int32_t> members;    // the nodes of middles, group by group
     std::vector<std::pair<uint32_t, uint32_t>> innerEdges;
     std::vector<Int> innerDegree;
@@ -268,8 +270,7 @@ void BasicFiveNodeCounts<Int>::CountInto(const SortedAdjacency& graph, NodeRowsO
         s.mark.resize(size, 0);
         s.count.resize(size, 0);
         s.start.resize(size, 0);
-        s.groupTag.resize(size, 0);
-        s.nearOf.resize(size, -1);
+        s.nearPlace.resize(size, 0);
         s.placeInA.resize(size, 0);
     }, 1);
     if (hot.base == nullptr) {
@@ -329,7 +330,7 @@ void BasicFiveNodeCounts<Int>::PrepareSlots() {
         for (size_t k = 0; k < neighbors.size(); ++k) {
             const auto ofU = graph_.Neighbors(neighbors[k]);
             const int64_t at = std::lower_bound(ofU.begin(), ofU.end(), v) - ofU.begin();
-            reverse_[graph_.First(v) + static_cast<int64_t>(k)] = graph_.First(neighbors[k]) + at;
+            reverse_[graph_.First(v) + static_cast<int64_t>(k)] = static_cast<uint32_t>(graph_.First(neighbors[k]) + at);
         }
     });
 }
@@ -443,25 +444,27 @@ void BasicFiveNodeCounts<Int>::CountNeighbourSums() {
 // i < j, and each member's number of them. listOf(u) is a sorted list that
 // holds every member joined to u (its neighbours, or just those within the
 // pivot's upper neighbourhood); a short list is scanned for marked members,
-// a long one searched for each later member.
+// a long one searched for each later member. Every node of the lists has a
+// place below `places` (placeOf), where its mark is kept.
 template <typename Int>
-template <typename ListOf>
-void BasicFiveNodeCounts<Int>::FindInnerEdges(Scratch& scratch, std::span<const int32_t> members,
-                                              ListOf listOf) const {
+template <typename ListOf, typename PlaceOf>
+void BasicFiveNodeCounts<Int>::FindInnerEdges(Scratch& scratch, std::span<const int32_t> members, size_t places,
+                                              ListOf listOf, PlaceOf placeOf) const {
+    if (scratch.groupTag.size() < places) scratch.groupTag.resize(places, 0);
     if (++scratch.stamp == 0) {  // the stamps wrapped: forget every old one
         std::fill(scratch.groupTag.begin(), scratch.groupTag.end(), 0);
         scratch.stamp = 1;
     }
     const uint64_t stamp = scratch.stamp;
     const size_t k = members.size();
-    for (size_t i = 0; i < k; ++i) scratch.groupTag[members[i]] = stamp << 32 | i;
+    for (size_t i = 0; i < k; ++i) scratch.groupTag[placeOf(members[i])] = stamp << 32 | i;
     scratch.innerEdges.clear();
     scratch.innerDegree.assign(k, 0);
     for (size_t i = 0; i < k; ++i) {
         const std::span<const int32_t> list = listOf(members[i]);
         if (list.size() <= 4 * k) {
             for (int32_t y : list) {
-                const uint64_t tag = scratch.groupTag[y];
+                const uint64_t tag = scratch.groupTag[placeOf(y)];
                 if (tag >> 32 == stamp && (tag & 0xffffffffu) > i) {
                     scratch.innerEdges.emplace_back(static_cast<uint32_t>(i), static_cast<uint32_t>(tag));
                 }
@@ -502,13 +505,13 @@ void BasicFiveNodeCounts<Int>::CountTopWedgeGroups() {
         std::vector<uint32_t>& count = scratch.count;
         std::vector<int32_t>& touched = scratch.touched;
         const auto [near, firstNearSlot] = above(x, x);
-        for (int32_t u : near) scratch.nearOf[u] = x;
+        for (size_t k = 0; k < near.size(); ++k) scratch.nearPlace[near[k]] = static_cast<uint32_t>(k) + 1;
         for (int32_t u : near) {
             for (int32_t w : above(u, x).first) {
                 if (count[w]++ == 0) touched.push_back(w);
             }
         }
-        auto kept = [&](int32_t w) { return count[w] >= 2 || scratch.nearOf[w] == x; };
+        auto kept = [&](int32_t w) { return count[w] >= 2 || scratch.nearPlace[w] != 0; };
         int64_t total = 0;
         for (int32_t w : touched) {
             if (kept(w)) scratch.start[w] = static_cast<uint32_t>(total), total += count[w];
@@ -562,9 +565,10 @@ void BasicFiveNodeCounts<Int>::CountTopWedgeGroups() {
 
             // The members are upper neighbours of x; each one's joined
             // members lie in its own group (its neighbours among them).
-            FindInnerEdges(scratch, members, [&](int32_t u) {
-                return count[u] != 0 ? groupOf(u).second : std::span<const int32_t>();
-            });
+            FindInnerEdges(
+                scratch, members, near.size(),
+                [&](int32_t u) { return count[u] != 0 ? groupOf(u).second : std::span<const int32_t>(); },
+                [&](int32_t u) { return scratch.nearPlace[u] - 1; });
             const std::vector<Int>& inner = scratch.innerDegree;
             const Int edges = scratch.innerEdges.size();
             scratch.rimExtra.assign(k, 0);
@@ -608,7 +612,7 @@ void BasicFiveNodeCounts<Int>::CountTopWedgeGroups() {
 
         for (int32_t w : touched) count[w] = 0;
         touched.clear();
-        for (int32_t u : near) scratch.nearOf[u] = -1;
+        for (int32_t u : near) scratch.nearPlace[u] = 0;
     });
 }
 
@@ -878,17 +882,18 @@ void BasicFiveNodeCounts<Int>::CountAcrossNearPairs(Scratch& scratch, int32_t x,
         if (k < 2) continue;
         const auto sc = Sums(c);
         Int nearMiddles = 0;
-        for (int32_t b : members) nearMiddles += scratch.nearOf[b] == x;
+        for (int32_t b : members) nearMiddles += scratch.nearPlace[b] != 0;
         const Int thetas = PairsOf<Int>(k);
         Add(sx[kThetaSide], thetas), Add(sa[kThetaPair], thetas), Add(sc[kThetaPair], thetas);
-        FindInnerEdges(scratch, members, withinA);
+        FindInnerEdges(scratch, members, ofA.size(), withinA,
+                       [&](int32_t b) { return static_cast<uint32_t>(scratch.placeInA[b] - 1); });
         const Int edges = scratch.innerEdges.size();
         const Int chordAtX = nearMiddles * (k - 1);
         Add(sx[kBridgedEnd], edges), Add(sx[kBridgedChord], chordAtX);
         Add(sa[kBridgedSide], edges + chordAtX), Add(sc[kBridgedSide], edges + chordAtX);
         for (size_t i = 0; i < members.size(); ++i) {
             const auto sb = Sums(members[i]);
-            const Int near = scratch.nearOf[members[i]] == x ? 1 : 0;
+            const Int near = scratch.nearPlace[members[i]] != 0 ? 1 : 0;
             Add(sb[kThetaSide], k - 1);
             Add(sb[kBridgedChord], scratch.innerDegree[i] + near * (k - 1));
             Add(sb[kBridgedEnd], nearMiddles - near);
@@ -917,8 +922,9 @@ void BasicFiveNodeCounts<Int>::CountFiveCycles() {
         std::vector<uint32_t>& count = scratch.count;
         const auto ofX = graph.Neighbors(x);
         const auto above = ofX.subspan(static_cast<size_t>(std::upper_bound(ofX.begin(), ofX.end(), x) - ofX.begin()));
-        for (int32_t a : above) {
-            scratch.nearOf[a] = x;
+        for (size_t k = 0; k < above.size(); ++k) {
+            const int32_t a = above[k];
+            scratch.nearPlace[a] = static_cast<uint32_t>(k) + 1;
             for (int32_t b : graph.Neighbors(a)) {
                 if (b > x && count[b]++ == 0) scratch.touched.push_back(b);
             }
@@ -938,7 +944,7 @@ void BasicFiveNodeCounts<Int>::CountFiveCycles() {
             for (auto c = std::upper_bound(ofB.begin(), ofB.end(), x); c != ofB.end(); ++c) {
                 sum += count[*c];
                 ends += count[*c] != 0;
-                if (scratch.nearOf[*c] == x) scratch.nearEnds.push_back(*c);
+                if (scratch.nearPlace[*c] != 0) scratch.nearEnds.push_back(*c);
             }
             scratch.start[b] = static_cast<uint32_t>(i);
             scratch.middleSums[i] = {0, sum, ends, static_cast<uint32_t>(scratch.nearEnds.size() - nearStart),
@@ -951,7 +957,7 @@ void BasicFiveNodeCounts<Int>::CountFiveCycles() {
             const Int countA = count[a];
             const Int reachedA = countA != 0 ? 1 : 0;
             for (auto b = std::upper_bound(ofA.begin(), ofA.end(), x); b != ofA.end(); ++b) {
-                const Int bNear = scratch.nearOf[*b] == x ? 1 : 0;
+                const Int bNear = scratch.nearPlace[*b] != 0 ? 1 : 0;
                 auto& middle = scratch.middleSums[static_cast<size_t>(scratch.start[*b])];
                 const Int closing = middle.closingSum - countA - bNear * (middle.closingEnds - reachedA);
                 atX += closing;
@@ -965,7 +971,7 @@ void BasicFiveNodeCounts<Int>::CountFiveCycles() {
             Add(Sums(a)[kFiveCycles], atA);
             CountAcrossNearPairs(scratch, x, a);
         }
-        for (int32_t a : above) scratch.nearOf[a] = -1;
+        for (int32_t a : above) scratch.nearPlace[a] = 0;
         Add(Sums(x)[kFiveCycles], atX / 2);
         // Each middle's share goes to its sums once per pivot.
         for (size_t i = 0; i < scratch.touched.size(); ++i) {

@@ -88,8 +88,9 @@ private:
     void PrepareSlots();
     void CountEdgeTriangles();
     void CountNeighbourSums();
-    template <typename ListOf>
-    void FindInnerEdges(Scratch& scratch, std::span<const int32_t> members, ListOf listOf) const;
+    template <typename ListOf, typename PlaceOf>
+    void FindInnerEdges(Scratch& scratch, std::span<const int32_t> members, size_t places, ListOf listOf,
+                        PlaceOf placeOf) const;
     void CountTopWedgeGroups();
     void CountTriangleSums();
     void AddTriangleSums(int32_t x, int32_t y, int32_t z, int64_t xy, int64_t xz, int64_t yz);
@@ -119,7 +120,7 @@ private:
     };
 
     // Per slot (edge end).
-    Buffer<int64_t> reverse_;     // the slot of the same edge at its other end
+    Buffer<uint32_t> reverse_;    // the slot of the same edge at its other end (slots fit 32 bits, see CountInto)
     Buffer<Int> t_;          // triangles on the edge
     Buffer<Int> c4e_;        // four-cycles through the edge
     Buffer<Int> k4e_;        // four-cliques holding the edge
