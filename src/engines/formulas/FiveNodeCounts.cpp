@@ -231,7 +231,8 @@ BasicFiveNodeCounts<Int>::~BasicFiveNodeCounts() = default;
 
 template <typename Int>
 void BasicFiveNodeCounts<Int>::Release() {
-    for (Buffer<Int>* values : {&t_, &c4e_, &k4e_, &tdeg_, &fanSide_, &ownHot_, &ownCold_}) *values = {};
+    for (Buffer<Int>* values : {&c4e_, &k4e_, &tdeg_, &fanSide_, &ownHot_, &ownCold_}) *values = {};
+    t_ = {};
     reverse_ = {};
     rows_ = {};
     scratch_ = {};
@@ -306,7 +307,8 @@ void BasicFiveNodeCounts<Int>::ForEachNode(int64_t block, Body body) {
 
 // An add to a value that other threads may add to at the same time.
 template <typename Int>
-void BasicFiveNodeCounts<Int>::Add(Int& target, Int value) const {
+template <typename T>
+void BasicFiveNodeCounts<Int>::AddTo(T& target, T value) const {
     if (threads_ == 1) {
         target += value;
     } else if (value != 0) {
@@ -319,13 +321,15 @@ void BasicFiveNodeCounts<Int>::Add(Int& target, Int value) const {
 template <typename Int>
 void BasicFiveNodeCounts<Int>::PrepareSlots() {
     const size_t slots = static_cast<size_t>(graph_.Slots());
-    for (Buffer<Int>* values : {&t_, &c4e_, &k4e_, &tdeg_, &fanSide_}) values->Grow(slots);
+    for (Buffer<Int>* values : {&c4e_, &k4e_, &tdeg_, &fanSide_}) values->Grow(slots);
+    t_.Grow(slots);
     reverse_.Grow(slots);
     ForEachNode(256, [&](Scratch&, int32_t v) {
         const size_t first = static_cast<size_t>(graph_.First(v)), end = first + static_cast<size_t>(graph_.Degree(v));
-        for (Buffer<Int>* values : {&t_, &c4e_, &k4e_, &tdeg_, &fanSide_}) {
-            std::fill(values->data.get() + first, values->data.get() + end, 0);
+        for (Buffer<Int>* values : {&c4e_, &k4e_, &tdeg_, &fanSide_}) {
+            std::fill(values->data.get() + first, values->data.get() + end, Int{0});
         }
+        std::fill(t_.data.get() + first, t_.data.get() + end, 0u);
         const auto neighbors = graph_.Neighbors(v);
         for (size_t k = 0; k < neighbors.size(); ++k) {
             const auto ofU = graph_.Neighbors(neighbors[k]);
@@ -369,7 +373,7 @@ template <typename Int>
 void BasicFiveNodeCounts<Int>::CountEdgeTriangles() {
     ForEachNode(16, [&](Scratch& scratch, int32_t x) {
         ForEachTriangleAt(graph_, x, scratch.mark, [&](int32_t, int32_t, int32_t, int64_t xy, int64_t xz, int64_t yz) {
-            for (int64_t s : {xy, xz, yz}) Add(t_[s], 1), Add(t_[reverse_[s]], 1);
+            for (int64_t s : {xy, xz, yz}) Add(t_[s], 1u), Add(t_[reverse_[s]], 1u);
         });
     });
 }
@@ -734,12 +738,12 @@ void BasicFiveNodeCounts<Int>::AddCliquesOn(Scratch& scratch, int32_t x, int32_t
         ++k;
         common.push_back(ofX[place]);
         const auto s = Sums(ofX[place]);
-        Add(s[kCliqueJoined], t_[baseX + place] + t_[marked - 1] + t_[slotAtZ] - 6);
+        Add(s[kCliqueJoined], Int{t_[baseX + place]} + t_[marked - 1] + t_[slotAtZ] - 6);
     }
     if (k == 0) return;
     for (int64_t slot : {xy, xz, yz}) Add(k4e_[slot], k), Add(k4e_[reverse_[slot]], k);
     for (int32_t v : {x, y, z}) Add(Sums(v)[kNearCliqueOn], PairsOf<Int>(k));
-    const Int sideTriangles = t_[xy] + t_[xz] + t_[yz] - 6;
+    const Int sideTriangles = Int{t_[xy]} + t_[xz] + t_[yz] - 6;
     for (int32_t w : common) {
         const auto s = Sums(w);
         Add(s[kCliques], 1);

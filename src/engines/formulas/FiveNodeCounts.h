@@ -80,7 +80,10 @@ private:
     struct Scratch;
     template <typename Body>
     void ForEachNode(int64_t block, Body body);
-    void Add(Int& target, Int value) const;
+    template <typename T>
+    void AddTo(T& target, T value) const;
+    void Add(Int& target, Int value) const { AddTo(target, value); }
+    void Add(uint32_t& target, uint32_t value) const { AddTo(target, value); }
     // Node v's hot and cold sums, each indexed by the names of its kind only.
     auto Sums(int32_t v) const;
     auto Cold(int32_t v) const;
@@ -121,7 +124,7 @@ private:
 
     // Per slot (edge end).
     Buffer<uint32_t> reverse_;    // the slot of the same edge at its other end (slots fit 32 bits, see CountInto)
-    Buffer<Int> t_;          // triangles on the edge
+    Buffer<uint32_t> t_;     // triangles on the edge (below the degrees, which fit 31 bits)
     Buffer<Int> c4e_;        // four-cycles through the edge
     Buffer<Int> k4e_;        // four-cliques holding the edge
     Buffer<Int> tdeg_;       // sum of the degrees of the edge's common neighbours
