@@ -186,7 +186,7 @@ struct BasicFiveNodeCounts<Int>::Scratch {
     std::vector<std::pair<int32_t, int32_t>> pairEnds;  // (far near node, middle) of paths x-a-b-c
     // The five-cycle pass's sums of each middle b, at its place in touched
     // (start[b]): R(b), K(b), and where its near upper neighbours lie in
-    // nearEnds; one line for what was four arrays indexed by node.
+    // nearEnds, read together in one record.
     struct MiddleSums {
         Int cycles;  // b's share of the pivot's five-cycles so far
         Int closingSum;
@@ -203,7 +203,7 @@ struct BasicFiveNodeCounts<Int>::Scratch {
     std::vector<int64_t> localStart;
     std::vector<int64_t> placeMark;  // per place in the pivot's list: slot at y + 1 while y's list is marked
     std::vector<int32_t> bucketed;   // the pairs of CountAcrossNearPairs, grouped by far end
-    std::vector<int32_t> placeInA;   // zero between uses; CountAcrossNearPairs: place + 1 in a's list above x
+    std::vector<uint32_t> farAt;     // zero between uses; CountAcrossNearPairs, per place of the pivot's upper list
     std::vector<std::pair<int64_t, int64_t>> memberRange;  // per place in a's list: its list within a's, or -1
     std::vector<int32_t> memberLists;
 };
@@ -272,7 +272,6 @@ void BasicFiveNodeCounts<Int>::CountInto(const SortedAdjacency& graph, NodeRowsO
         s.count.resize(size, 0);
         s.start.resize(size, 0);
         s.nearPlace.resize(size, 0);
-        s.placeInA.resize(size, 0);
     }, 1);
     if (hot.base == nullptr) {
         ownHot_.Grow(static_cast<size_t>(n) * kHotSums);
@@ -839,36 +838,39 @@ template <typename Int>
 void BasicFiveNodeCounts<Int>::CountAcrossNearPairs(Scratch& scratch, int32_t x, int32_t a) {
     std::vector<std::pair<int32_t, int32_t>>& ends = scratch.pairEnds;
     if (ends.empty()) return;
-    // Group the middles by far end c, in linear time: mark[c] counts c's
-    // middles, then holds where c's group starts in `bucketed`.
-    std::vector<uint32_t>& at = scratch.mark;
+    // Group the middles by far end c, in linear time: farAt at c's place
+    // among x's upper neighbours counts c's middles, then holds where c's
+    // group starts in `bucketed`.
+    std::vector<uint32_t>& farAt = scratch.farAt;
+    auto at = [&](int32_t c) -> uint32_t& { return farAt[scratch.nearPlace[c] - 1]; };
     std::vector<int32_t>& far = scratch.localTouched;
     for (const auto& [c, b] : ends) {
-        if (at[c]++ == 0) far.push_back(c);
+        if (at(c)++ == 0) far.push_back(c);
     }
     int64_t total = 0;
     for (int32_t c : far) {
-        const int64_t k = at[c];
-        at[c] = static_cast<uint32_t>(total);
+        const int64_t k = at(c);
+        at(c) = static_cast<uint32_t>(total);
         total += k;
     }
     scratch.bucketed.resize(static_cast<size_t>(total));
-    for (const auto& [c, b] : ends) scratch.bucketed[static_cast<size_t>(at[c]++)] = b;
+    for (const auto& [c, b] : ends) scratch.bucketed[static_cast<size_t>(at(c)++)] = b;
     // Every middle is a neighbour of a above x, and so is every middle
     // joined to it: each middle's neighbours within that set are listed
     // once, when a group first needs them, and shared by all its groups.
     const auto ofA = graph_.Neighbors(a);
     const size_t firstAbove = static_cast<size_t>(std::upper_bound(ofA.begin(), ofA.end(), x) - ofA.begin());
-    for (size_t i = firstAbove; i < ofA.size(); ++i) scratch.placeInA[ofA[i]] = static_cast<int32_t>(i) + 1;
+    std::vector<uint32_t>& placeInA = scratch.mark;  // place + 1 in a's list, for a's upper neighbours
+    for (size_t i = firstAbove; i < ofA.size(); ++i) placeInA[ofA[i]] = static_cast<uint32_t>(i) + 1;
     scratch.memberRange.assign(ofA.size(), {-1, -1});
     scratch.memberLists.clear();
     auto withinA = [&](int32_t b) {
-        auto& [from, to] = scratch.memberRange[static_cast<size_t>(scratch.placeInA[b] - 1)];
+        auto& [from, to] = scratch.memberRange[placeInA[b] - 1];
         if (from < 0) {
             from = static_cast<int64_t>(scratch.memberLists.size());
             const auto ofB = graph_.Neighbors(b);
             for (auto w = std::upper_bound(ofB.begin(), ofB.end(), x); w != ofB.end(); ++w) {
-                if (scratch.placeInA[*w] != 0) scratch.memberLists.push_back(*w);
+                if (placeInA[*w] != 0) scratch.memberLists.push_back(*w);
             }
             to = static_cast<int64_t>(scratch.memberLists.size());
         }
@@ -878,8 +880,8 @@ void BasicFiveNodeCounts<Int>::CountAcrossNearPairs(Scratch& scratch, int32_t x,
     const auto sa = Sums(a);
     int64_t from = 0;
     for (int32_t c : far) {
-        const int64_t to = at[c];
-        at[c] = 0;
+        const int64_t to = at(c);
+        at(c) = 0;
         const Int k = static_cast<Int>(to - from);
         const std::span<const int32_t> members(scratch.bucketed.data() + from, static_cast<size_t>(to - from));
         from = to;
@@ -890,7 +892,7 @@ void BasicFiveNodeCounts<Int>::CountAcrossNearPairs(Scratch& scratch, int32_t x,
         const Int thetas = PairsOf<Int>(k);
         Add(sx[kThetaSide], thetas), Add(sa[kThetaPair], thetas), Add(sc[kThetaPair], thetas);
         FindInnerEdges(scratch, members, ofA.size(), withinA,
-                       [&](int32_t b) { return static_cast<uint32_t>(scratch.placeInA[b] - 1); });
+                       [&](int32_t b) { return placeInA[b] - 1; });
         const Int edges = scratch.innerEdges.size();
         const Int chordAtX = nearMiddles * (k - 1);
         Add(sx[kBridgedEnd], edges), Add(sx[kBridgedChord], chordAtX);
@@ -903,7 +905,7 @@ void BasicFiveNodeCounts<Int>::CountAcrossNearPairs(Scratch& scratch, int32_t x,
             Add(sb[kBridgedEnd], nearMiddles - near);
         }
     }
-    for (size_t i = firstAbove; i < ofA.size(); ++i) scratch.placeInA[ofA[i]] = 0;
+    for (size_t i = firstAbove; i < ofA.size(); ++i) placeInA[ofA[i]] = 0;
     far.clear();
     ends.clear();
 }
@@ -926,6 +928,7 @@ void BasicFiveNodeCounts<Int>::CountFiveCycles() {
         std::vector<uint32_t>& count = scratch.count;
         const auto ofX = graph.Neighbors(x);
         const auto above = ofX.subspan(static_cast<size_t>(std::upper_bound(ofX.begin(), ofX.end(), x) - ofX.begin()));
+        if (scratch.farAt.size() < above.size()) scratch.farAt.resize(above.size(), 0);
         for (size_t k = 0; k < above.size(); ++k) {
             const int32_t a = above[k];
             scratch.nearPlace[a] = static_cast<uint32_t>(k) + 1;
