@@ -205,7 +205,7 @@ private:
         if (five) {
             // The five-node counts of the last (and largest) part take the
             // memory from here on; earlier parts keep it for the next, as
-            // giving it back and taking it again for every part cost 10 %
+            // giving it back and taking it again for every part cost 10-20 %
             // of the count with 31 sets at 15 threads.
             if (last) counter_.Release();
             // The sums beside the counts of orbits 0..14 where the table lends
@@ -244,16 +244,17 @@ private:
     // Each node's run of orbits_ counts for part q, in its row of the table
     // (of uncolored_ for q = 0), is written by nothing else until its counts
     // in q are final, so where the counts are computed in the stored type it
-    // is lent as work space: its counts of orbits 0..14, then at size limit 5
-    // FiveNodeCounts' sums. With one colour set the runs lie back to back
-    // and the part's first Size() runs are used in the part's own numbering
-    // (WorkInTable), so that the passes reach every sum without a lookup of
-    // the node's index; its counts of orbits 0..14, the hot sums and the
-    // cold ones, then its final counts, which MoveRunsToNodes puts in the
-    // node's own row at the end. With more sets the runs lie a row apart (18
-    // KiB with 31 sets), too far for the enumerations' adds (40 % slower on
-    // ba_100k_5 rand5), so only the counts of orbits 0..14 and the cold sums,
-    // each reached once per node, go into the node's own run.
+    // is lent as work space: the node's counts of orbits 0..14, then at size
+    // limit 5 FiveNodeCounts' sums. With one colour set the runs lie back to
+    // back, and the part's first Size() runs serve its nodes in the part's
+    // own numbering (WorkInTable), so that the passes reach every sum
+    // without looking up the node's index: run v holds node v's counts of
+    // orbits 0..14, its hot sums and its cold sums, then its final counts,
+    // which MoveRunsToNodes puts in the node's own row at the end. With more
+    // sets the runs lie a row apart (18 KiB with 31 sets), too far apart for
+    // the enumerations' adds (40 % slower on ba_100k_5 rand5), so only the
+    // counts of orbits 0..14 and the cold sums, each reached once per node,
+    // go into the node's own run.
     bool TableLent() const { return std::is_same_v<Int, Store> && orbits_ >= 15; }
     bool WorkInTable() const { return TableLent() && M_ == 1; }
 
