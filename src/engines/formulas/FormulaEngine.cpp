@@ -173,19 +173,22 @@ private:
         const double partWork = PartWork(q);
         ShowProgress(0);
         // The last part (the largest) takes the memory of everything kept
-        // for the next one: the colour-grouped lists, and while its
-        // four-node counts run the five-node counts' tables.
+        // for the next one: the colour-grouped lists, rows_ where the table
+        // lends the room instead, and while its four-node counts run the
+        // five-node counts' tables.
         graph_.Build(*grouped_, q, workers_);
         if (last) {
             grouped_.reset();
             five_.Release();
+            if (LendingFor(true) != Lending::kNone) rows_ = {};
             GiveBackFreedMemory();
         }
         // Shares of the part's time measured on a large sparse network: at
         // size limit 5 the five-node counts take four fifths of it.
         const bool five = sizeLimit_ == 5;
         ShowProgress((five ? 0.05 : 0.1) * partWork);
-        const NodeRowsOf<Int> work = WorkRows(q);
+        const Lending lent = LendingFor(last);
+        const NodeRowsOf<Int> work = WorkRows(q, lent);
         counter_.Count(graph_, std::min(sizeLimit_, 4), workers_, work);
         ShowProgress((five ? 0.15 : 0.9) * partWork);
         // Orbits 0..72 of one node: its counts within q, narrowed to Store
@@ -193,7 +196,7 @@ private:
         auto store = [&](int32_t v, const Int* induced) {
             const int64_t node = graph_.NodeIndex(v);
             if constexpr (std::is_same_v<Int, Store>) {
-                if (WorkInTable()) return static_cast<void>(std::copy_n(induced, orbits_, work[v]));
+                if (lent == Lending::kFlat) return static_cast<void>(std::copy_n(induced, orbits_, work[v]));
             }
             if (q == 0) {
                 std::copy(induced, induced + orbits_, uncolored_.data() + node * orbits_);
@@ -212,9 +215,9 @@ private:
             // the room (see WorkRows), else in the five-node counts' own storage.
             using Five = BasicFiveNodeCounts<Int>;
             NodeRowsOf<Int> hot, cold;
-            if (WorkInTable()) {
+            if (lent == Lending::kFlat) {
                 hot = work.From(15), cold = work.From(15 + Five::kHotSums);
-            } else if (TableLent()) {
+            } else if (lent == Lending::kRuns) {
                 cold = work.From(15);
             }
             // Each node's five-node row goes to the table as it is finished.
@@ -236,7 +239,7 @@ private:
             }, 512);
         }
         if constexpr (std::is_same_v<Int, Store>) {
-            if (WorkInTable()) MoveRunsToNodes(work.base);
+            if (lent == Lending::kFlat) MoveRunsToNodes(work.base);
         }
         workDone_ += partWork;
     }
@@ -247,23 +250,31 @@ private:
     // is lent as work space: the node's counts of orbits 0..14, then at size
     // limit 5 FiveNodeCounts' sums. With one colour set the runs lie back to
     // back, and the part's first Size() runs serve its nodes in the part's
-    // own numbering (WorkInTable), so that the passes reach every sum
-    // without looking up the node's index: run v holds node v's counts of
-    // orbits 0..14, its hot sums and its cold sums, then its final counts,
-    // which MoveRunsToNodes puts in the node's own row at the end. With more
-    // sets the runs lie a row apart (18 KiB with 31 sets), too far apart for
-    // the enumerations' adds (40 % slower on ba_100k_5 rand5), so only the
-    // counts of orbits 0..14 and the cold sums, each reached once per node,
-    // go into the node's own run.
-    bool TableLent() const { return std::is_same_v<Int, Store> && orbits_ >= 15; }
-    bool WorkInTable() const { return TableLent() && M_ == 1; }
+    // own numbering (kFlat), so that the passes reach every sum without
+    // looking up the node's index: run v holds node v's counts of orbits
+    // 0..14, its hot sums and its cold sums, then its final counts, which
+    // MoveRunsToNodes puts in the node's own row at the end. With more sets
+    // the runs lie a row apart (18 KiB with 31 sets), too far apart for the
+    // enumerations' adds (40 % slower on ba_100k_5 rand5), so only the counts
+    // of orbits 0..14 and the cold sums go into the node's own run (kRuns),
+    // and only in the last part, whose tables are the largest: each node's
+    // run is then reached six more times, a miss in the cache and the TLB
+    // each, about 1.4 s of 9 on ba_100k_5 rand5 at one thread if every part
+    // did so. The other parts keep them in rows_ and the five-node counts'
+    // own storage, given back before the last part.
+    enum class Lending { kNone, kRuns, kFlat };
+    Lending LendingFor(bool lastPart) const {
+        if (!std::is_same_v<Int, Store> || orbits_ < 15) return Lending::kNone;
+        if (M_ == 1) return Lending::kFlat;
+        return lastPart ? Lending::kRuns : Lending::kNone;
+    }
 
     // Where the counts of orbits 0..14 of part q, and at size limit 5 the
     // five-node sums after them, are kept until each node's counts are final.
-    NodeRowsOf<Int> WorkRows(uint32_t q) {
+    NodeRowsOf<Int> WorkRows(uint32_t q, Lending lent) {
         if constexpr (std::is_same_v<Int, Store>) {
-            if (WorkInTable()) return {q == 0 ? uncolored_.data() : table_.Row<Store>(0), orbits_};
-            if (TableLent()) {
+            if (lent == Lending::kFlat) return {q == 0 ? uncolored_.data() : table_.Row<Store>(0), orbits_};
+            if (lent == Lending::kRuns) {
                 if (q == 0) return {uncolored_.data(), orbits_, graph_.NodeIndices()};
                 return {table_.Row<Store>(0) + (q - 1) * orbits_, table_.PerNode(), graph_.NodeIndices()};
             }
