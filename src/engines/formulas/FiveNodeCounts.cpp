@@ -56,8 +56,8 @@ enum HotSum : int {
 };
 static_assert(kHotSumCount == FiveNodeCounts::kHotSums);
 
-// The sums that only v's own pass over its edges writes and only FillRows
-// reads, so that they may live where each access costs a lookup.
+// The sums over v's edges of its neighbours' hot sums and of per-edge
+// values, which only FillRows reads: made there, after every pass.
 enum ColdSum : int {
     kWalks4,           // s3: sum over neighbours of s2
     kSquareSum2,       // sum over neighbours of kSquareSum
@@ -214,11 +214,6 @@ auto BasicFiveNodeCounts<Int>::Sums(int32_t v) const {
 }
 
 template <typename Int>
-auto BasicFiveNodeCounts<Int>::Cold(int32_t v) const {
-    return SumsOf<Int, ColdSum>{cold_[v]};
-}
-
-template <typename Int>
 std::span<const std::pair<uint32_t, int64_t>> BasicFiveNodeCounts<Int>::LocalList(const Scratch& scratch, size_t k) {
     const int64_t from = scratch.localStart[k], to = scratch.localStart[k + 1];
     return {scratch.localLists.data() + from, static_cast<size_t>(to - from)};
@@ -231,7 +226,7 @@ BasicFiveNodeCounts<Int>::~BasicFiveNodeCounts() = default;
 
 template <typename Int>
 void BasicFiveNodeCounts<Int>::Release() {
-    for (Buffer<Int>* values : {&c4e_, &k4e_, &tdeg_, &fanSide_, &ownHot_, &ownCold_}) *values = {};
+    for (Buffer<Int>* values : {&c4e_, &k4e_, &tdeg_, &fanSide_, &ownHot_}) *values = {};
     t_ = {};
     reverse_ = {};
     rows_ = {};
@@ -277,13 +272,8 @@ void BasicFiveNodeCounts<Int>::CountInto(const SortedAdjacency& graph, NodeRowsO
         ownHot_.Grow(static_cast<size_t>(n) * kHotSums);
         hot = {ownHot_.data.get(), kHotSums};
     }
-    if (cold.base == nullptr) {
-        ownCold_.Grow(static_cast<size_t>(n) * kColdSums);
-        cold = {ownCold_.data.get(), kColdSums};
-    }
     hot_ = hot;
     cold_ = cold;
-    // Every cold sum is set whole by one pass; the hot ones are summed into.
     ForEachNode(1024, [&](Scratch&, int32_t v) { std::fill_n(Sums(v).at, kHotSums, Int{0}); });
     PrepareSlots();
     CountEdgeTriangles();
@@ -384,63 +374,61 @@ void BasicFiveNodeCounts<Int>::CountNeighbourSums() {
     ForEachNode(256, [&](Scratch&, int32_t v) {
         const auto s = Sums(v);
         const auto neighbors = graph_.Neighbors(v);
-        Int onEdges = 0, triSquare = 0, tri2Deg = 0;
+        Int onEdges = 0;
         for (size_t k = 0; k < neighbors.size(); ++k) {
             const int32_t u = neighbors[k];
             const Int t = t_[graph_.First(v) + static_cast<int64_t>(k)];
             s[kDegreeSum] += d(u);
             s[kSquareSum] += d(u) * d(u);
             s[kEdgeTriDeg] += t * d(u);
-            triSquare += t * d(u) * d(u);
-            tri2Deg += t * t * d(u);
             s[kEdgeTri2] += t * t;
             onEdges += t;
         }
         s[kTriangles] = onEdges / 2;
-        const auto c = Cold(v);
-        c[kEdgeTriSquare] = triSquare;
-        c[kEdgeTri2Deg] = tri2Deg;
     });
     ForEachNode(256, [&](Scratch&, int32_t v) {
         const auto s = Sums(v);
-        const auto neighbors = graph_.Neighbors(v);
-        Int squareSum2 = 0, degreeS1 = 0, triDeg = 0, edgeTriDeg = 0, edgeTriS1 = 0, edgeTriTri = 0, edgeTri2 = 0;
-        Int leafTriples = 0;
-        for (size_t k = 0; k < neighbors.size(); ++k) {
-            const auto o = Sums(neighbors[k]);
-            const Int du = d(neighbors[k]);
-            const Int t = t_[graph_.First(v) + static_cast<int64_t>(k)];
-            s[kWalks3] += o[kDegreeSum];
-            squareSum2 += o[kSquareSum];
-            degreeS1 += du * o[kDegreeSum];
-            s[kTriangleSum] += o[kTriangles];
-            triDeg += o[kTriangles] * du;
-            edgeTriDeg += o[kEdgeTriDeg];
-            edgeTriS1 += t * o[kDegreeSum];
-            edgeTriTri += t * o[kTriangles];
-            edgeTri2 += o[kEdgeTri2];
-            leafTriples += TriplesOf<Int>(du - 1);  // du >= 1: u is v's neighbour
-        }
-        const auto c = Cold(v);
-        c[kSquareSum2] = squareSum2;
-        c[kDegreeS1Sum] = degreeS1;
-        c[kTriangleDegSum] = triDeg;
-        c[kEdgeTriDegSum] = edgeTriDeg;
-        c[kEdgeTriS1] = edgeTriS1;
-        c[kEdgeTriTri] = edgeTriTri;
-        c[kEdgeTri2Sum] = edgeTri2;
-        c[kLeafTripleSum] = leafTriples;
-    });
-    ForEachNode(256, [&](Scratch&, int32_t v) {
-        Int walks4 = 0, triangleSum2 = 0;
         for (int32_t u : graph_.Neighbors(v)) {
-            walks4 += Sums(u)[kWalks3];
-            triangleSum2 += Sums(u)[kTriangleSum];
+            s[kWalks3] += Sums(u)[kDegreeSum];
+            s[kTriangleSum] += Sums(u)[kTriangles];
         }
-        const auto c = Cold(v);
-        c[kWalks4] = walks4;
-        c[kTriangleSum2] = triangleSum2;
     });
+}
+
+// The cold sums of v, from its edges and its neighbours' hot sums once
+// every pass has run.
+template <typename Int>
+std::array<Int, BasicFiveNodeCounts<Int>::kColdSums> BasicFiveNodeCounts<Int>::ColdSumsOf(int32_t v) const {
+    std::array<Int, kColdSums> sums{};
+    const SumsOf<Int, ColdSum> c{sums.data()};
+    const auto neighbors = graph_.Neighbors(v);
+    for (size_t k = 0; k < neighbors.size(); ++k) {
+        const int64_t slot = graph_.First(v) + static_cast<int64_t>(k);
+        const auto o = Sums(neighbors[k]);
+        const Int du = static_cast<Int>(graph_.Degree(neighbors[k]));
+        const Int t = t_[slot];
+        c[kWalks4] += o[kWalks3];
+        c[kSquareSum2] += o[kSquareSum];
+        c[kDegreeS1Sum] += du * o[kDegreeSum];
+        c[kLeafTripleSum] += TriplesOf<Int>(du - 1);  // du >= 1: u is v's neighbour
+        c[kTriangleSum2] += o[kTriangleSum];
+        c[kTriangleDegSum] += o[kTriangles] * du;
+        c[kEdgeTriDegSum] += o[kEdgeTriDeg];
+        c[kEdgeTriS1] += t * o[kDegreeSum];
+        c[kEdgeTriSquare] += t * du * du;
+        c[kEdgeTriTri] += t * o[kTriangles];
+        c[kEdgeTri2Deg] += t * t * du;
+        c[kEdgeTri2Sum] += o[kEdgeTri2];
+        c[kDiamondSideSum] += o[kDiamondSide];
+        c[kEdgeTriTdeg] += t * tdeg_[slot];
+        c[kCycleSum] += o[kCycles];
+        c[kEdgeCycleDeg] += c4e_[slot] * du;
+        c[kCliqueSum] += o[kCliques];
+        c[kSharedTrianglePairs] += PairsOf<Int>(t);
+        c[kHouseSide] += t * c4e_[slot];
+        c[kBookSpine] += TriplesOf<Int>(t);
+    }
+    return sums;
 }
 
 // Edges among the members of a small group, as pairs of member indices
@@ -783,8 +771,7 @@ void BasicFiveNodeCounts<Int>::TakeAwayCommonClosings(int32_t x, int32_t y, int3
     }
 }
 
-// Sums over triangles of the per-edge totals of the passes before, then
-// per-node sums over edges.
+// Sums over triangles of the per-edge totals of the passes before.
 template <typename Int>
 void BasicFiveNodeCounts<Int>::CountTriangleSumsOfEdgeTotals() {
     ForEachNode(16, [&](Scratch& scratch, int32_t pivot) {
@@ -798,33 +785,6 @@ void BasicFiveNodeCounts<Int>::CountTriangleSumsOfEdgeTotals() {
             };
             add(x, yz), add(y, xz), add(z, xy);
         });
-    });
-    auto d = [&](int32_t v) { return static_cast<Int>(graph_.Degree(v)); };
-    ForEachNode(256, [&](Scratch&, int32_t v) {
-        const auto neighbors = graph_.Neighbors(v);
-        Int triTdeg = 0, bookSpine = 0, cycleDeg = 0, houseSide = 0, diamondSides = 0, cycles = 0, cliques = 0;
-        Int sharedPairs = 0;
-        for (size_t k = 0; k < neighbors.size(); ++k) {
-            const int64_t slot = graph_.First(v) + static_cast<int64_t>(k);
-            const int32_t u = neighbors[k];
-            triTdeg += t_[slot] * tdeg_[slot];
-            bookSpine += TriplesOf<Int>(t_[slot]);
-            cycleDeg += c4e_[slot] * d(u);
-            houseSide += t_[slot] * c4e_[slot];
-            diamondSides += Sums(u)[kDiamondSide];
-            cycles += Sums(u)[kCycles];
-            cliques += Sums(u)[kCliques];
-            sharedPairs += PairsOf<Int>(t_[slot]);
-        }
-        const auto c = Cold(v);
-        c[kEdgeTriTdeg] = triTdeg;
-        c[kBookSpine] = bookSpine;
-        c[kEdgeCycleDeg] = cycleDeg;
-        c[kHouseSide] = houseSide;
-        c[kDiamondSideSum] = diamondSides;
-        c[kCycleSum] = cycles;
-        c[kCliqueSum] = cliques;
-        c[kSharedTrianglePairs] = sharedPairs;
     });
 }
 
@@ -994,10 +954,20 @@ void BasicFiveNodeCounts<Int>::CountFiveCycles() {
 template <typename Int>
 void BasicFiveNodeCounts<Int>::FillRows(NodeRowsOf<const Int> lower, const RowSink& sink) {
     const SortedAdjacency& graph = graph_;
+    // Where sink(v) overwrites v's hot sums, which its neighbours' cold sums
+    // read, every node's cold sums are made first and kept.
+    if (cold_.base != nullptr) {
+        ForEachNode(256, [&](Scratch&, int32_t v) {
+            const auto sums = ColdSumsOf(v);
+            std::copy(sums.begin(), sums.end(), cold_[v]);
+        });
+    }
     workers_->ForEach(graph.Size(), [&](int worker, int64_t node) {
         const int32_t v = static_cast<int32_t>(node);
         const auto s = Sums(v);
-        const auto c = Cold(v);
+        std::array<Int, kColdSums> made;
+        if (cold_.base == nullptr) made = ColdSumsOf(v);
+        const SumsOf<const Int, ColdSum> c{cold_.base != nullptr ? cold_[v] : made.data()};
         FiveNodeRowOf<Int> row;
         const Int d = static_cast<Int>(graph.Degree(v));
         const Int t = s[kTriangles];

@@ -56,19 +56,21 @@ public:
     std::span<const FiveNodeRow> Count(const SortedAdjacency& graph, std::span<const LowerOrbitRow> lower,
                                        WorkerTeam& workers);
 
-    // The per-node sums kept between the passes: those that the enumerations
-    // add to or that neighbours read (hot), and those that only the node's
-    // own pass over its edges writes (cold).
+    // The per-node sums kept between the passes (hot: the enumerations add
+    // to them, neighbours read them), and those made from the neighbours'
+    // hot sums when the rows are filled (cold).
     static constexpr int kHotSums = 35;
     static constexpr int kColdSums = 20;
 
     // The same rows handed to sink(worker, v, row) one node at a time, on the
     // worker that finished them, and kept nowhere: the caller stores what it
     // needs of them. lower[v] holds the 15 counts of orbits 0..14 at v. The
-    // per-node sums live in hot[v] (kHotSums values) and cold[v] (kColdSums),
-    // whatever they held before, v's last read just before sink(.., v, ..);
-    // where a view has no base, in storage of this object's own. hot must
-    // not need a place: the enumerations reach it without a lookup.
+    // hot sums live in hot[v] (kHotSums values, whatever they held before;
+    // without a base, in storage of this object's own; never with a place,
+    // as the enumerations reach them without a lookup). A sink that
+    // overwrites hot[v] gives cold[v], room for kColdSums values, where every
+    // node's cold sums are kept before the first row is handed out; without
+    // it each node's are made as its row is.
     using RowSink = std::function<void(int worker, int32_t v, const FiveNodeRow& row)>;
     void CountInto(const SortedAdjacency& graph, NodeRowsOf<const Int> lower, WorkerTeam& workers, const RowSink& sink,
                    NodeRowsOf<Int> hot = {}, NodeRowsOf<Int> cold = {});
@@ -84,9 +86,8 @@ private:
     void AddTo(T& target, T value) const;
     void Add(Int& target, Int value) const { AddTo(target, value); }
     void Add(uint32_t& target, uint32_t value) const { AddTo(target, value); }
-    // Node v's hot and cold sums, each indexed by the names of its kind only.
+    // Node v's hot sums, indexed by their names only.
     auto Sums(int32_t v) const;
-    auto Cold(int32_t v) const;
 
     void PrepareSlots();
     void CountEdgeTriangles();
@@ -104,6 +105,7 @@ private:
     void CountTriangleSumsOfEdgeTotals();
     void CountFiveCycles();
     void CountAcrossNearPairs(Scratch& scratch, int32_t x, int32_t a);
+    std::array<Int, kColdSums> ColdSumsOf(int32_t v) const;
     void FillRows(NodeRowsOf<const Int> lower, const RowSink& sink);
 
     SortedAdjacency graph_;
@@ -129,12 +131,11 @@ private:
     Buffer<Int> k4e_;        // four-cliques holding the edge
     Buffer<Int> tdeg_;       // sum of the degrees of the edge's common neighbours
     Buffer<Int> fanSide_;    // at slot (c, e): sum over common neighbours d of c, e of t(d, e)
-    // Per node: the sums that the closed forms read, and the counts; in
-    // ownHot_ and ownCold_ unless the caller lends room for them.
+    // Per node: the sums that the closed forms read, and the counts; the hot
+    // ones in ownHot_ unless the caller lends room for them.
     NodeRowsOf<Int> hot_;
     NodeRowsOf<Int> cold_;
     Buffer<Int> ownHot_;
-    Buffer<Int> ownCold_;
     Buffer<FiveNodeRow> rows_;  // only for Count
     // One per thread.
     std::vector<Scratch> scratch_;

@@ -217,8 +217,6 @@ private:
             NodeRowsOf<Int> hot, cold;
             if (lent == Lending::kFlat) {
                 hot = work.From(15), cold = work.From(15 + Five::kHotSums);
-            } else if (lent == Lending::kRuns) {
-                cold = work.From(15);
             }
             // Each node's five-node row goes to the table as it is finished.
             five_.CountInto(graph_.Adjacency(), {work.base, work.stride, work.place}, workers_,
