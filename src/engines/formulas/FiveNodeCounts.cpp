@@ -163,8 +163,8 @@ template <typename Int>
 struct BasicFiveNodeCounts<Int>::Scratch {
     struct Middle {
         int32_t node;
-        int64_t slotFromB;  // slot (b, u)
-        int64_t slotToC;    // slot (u, c)
+        uint32_t slotFromB;  // slot (b, u)
+        uint32_t slotToC;    // slot (u, c)
     };
     // Positions and counts here are 32 bits wide (see CountInto).
     std::vector<uint32_t> mark;      // zero between uses; also the wheels' corner counts
@@ -191,15 +191,14 @@ struct BasicFiveNodeCounts<Int>::Scratch {
         Int cycles;  // b's share of the pivot's five-cycles so far
         Int closingSum;
         uint32_t closingEnds;
-        uint32_t nearCount;
-        int64_t nearStart;
+        uint32_t nearStart;  // its near ends run to the next middle's start (or nearEnds' end)
     };
     std::vector<MiddleSums> middleSums;
     std::vector<int32_t> nearEnds;     // per middle b, its upper neighbours that are near
     // The pivot's local adjacency (CountTriangleSums): for the k-th lower
     // neighbour y of the pivot x, localLists[localStart[k] ..] holds every
     // common neighbour of x and y as (its place in x's list, its slot at y).
-    std::vector<std::pair<uint32_t, int64_t>> localLists;
+    std::vector<std::pair<uint32_t, uint32_t>> localLists;
     std::vector<int64_t> localStart;
     std::vector<int64_t> placeMark;  // per place in the pivot's list: slot at y + 1 while y's list is marked
     std::vector<int32_t> bucketed;   // the pairs of CountAcrossNearPairs, grouped by far end
@@ -214,7 +213,7 @@ auto BasicFiveNodeCounts<Int>::Sums(int32_t v) const {
 }
 
 template <typename Int>
-std::span<const std::pair<uint32_t, int64_t>> BasicFiveNodeCounts<Int>::LocalList(const Scratch& scratch, size_t k) {
+std::span<const std::pair<uint32_t, uint32_t>> BasicFiveNodeCounts<Int>::LocalList(const Scratch& scratch, size_t k) {
     const int64_t from = scratch.localStart[k], to = scratch.localStart[k + 1];
     return {scratch.localLists.data() + from, static_cast<size_t>(to - from)};
 }
@@ -515,7 +514,8 @@ void BasicFiveNodeCounts<Int>::CountTopWedgeGroups() {
             for (size_t j = 0; j < ends.size(); ++j) {
                 if (!kept(ends[j])) continue;
                 const int64_t at = scratch.start[ends[j]]++;
-                scratch.middles[at] = {u, firstNearSlot + static_cast<int64_t>(k), firstSlot + static_cast<int64_t>(j)};
+                scratch.middles[at] = {u, static_cast<uint32_t>(firstNearSlot + static_cast<int64_t>(k)),
+                                       static_cast<uint32_t>(firstSlot + static_cast<int64_t>(j))};
                 scratch.members[at] = u;
             }
         }
@@ -634,14 +634,14 @@ void BasicFiveNodeCounts<Int>::CountTriangleSums() {
             if (ofY.size() <= 8 * ofX.size()) {
                 for (size_t i = 0; i < ofY.size(); ++i) {
                     const uint32_t place = placeOf[ofY[i]];
-                    if (place != 0) scratch.localLists.emplace_back(static_cast<uint32_t>(place - 1),
-                                                                    baseY + static_cast<int64_t>(i));
+                    if (place != 0) scratch.localLists.emplace_back(place - 1, static_cast<uint32_t>(baseY) + i);
                 }
             } else {
                 for (size_t j = 0; j < ofX.size(); ++j) {
                     const auto at = std::lower_bound(ofY.begin(), ofY.end(), ofX[j]);
                     if (at != ofY.end() && *at == ofX[j]) {
-                        scratch.localLists.emplace_back(static_cast<uint32_t>(j), baseY + (at - ofY.begin()));
+                        scratch.localLists.emplace_back(static_cast<uint32_t>(j),
+                                                        static_cast<uint32_t>(baseY + (at - ofY.begin())));
                     }
                 }
             }
@@ -710,7 +710,7 @@ void BasicFiveNodeCounts<Int>::AddTriangleSums(int32_t x, int32_t y, int32_t z, 
 // its place the slot at x, so every triangle count read is one load.
 template <typename Int>
 void BasicFiveNodeCounts<Int>::AddCliquesOn(Scratch& scratch, int32_t x, int32_t y, int32_t z, int64_t xy, int64_t xz,
-                                  int64_t yz, std::span<const std::pair<uint32_t, int64_t>> listOfZ, uint32_t placeY,
+                                  int64_t yz, std::span<const std::pair<uint32_t, uint32_t>> listOfZ, uint32_t placeY,
                                   uint32_t placeZ) {
     const SortedAdjacency& graph = graph_;
     auto d = [&](int32_t v) { return static_cast<Int>(graph.Degree(v)); };
@@ -907,15 +907,14 @@ void BasicFiveNodeCounts<Int>::CountFiveCycles() {
             const auto ofB = graph.Neighbors(b);
             Int sum = 0;
             uint32_t ends = 0;
-            const auto nearStart = static_cast<int64_t>(scratch.nearEnds.size());
+            const auto nearStart = static_cast<uint32_t>(scratch.nearEnds.size());
             for (auto c = std::upper_bound(ofB.begin(), ofB.end(), x); c != ofB.end(); ++c) {
                 sum += count[*c];
                 ends += count[*c] != 0;
                 if (scratch.nearPlace[*c] != 0) scratch.nearEnds.push_back(*c);
             }
             scratch.start[b] = static_cast<uint32_t>(i);
-            scratch.middleSums[i] = {0, sum, ends, static_cast<uint32_t>(scratch.nearEnds.size() - nearStart),
-                                     nearStart};
+            scratch.middleSums[i] = {0, sum, ends, nearStart};
         }
         Int atX = 0;
         for (int32_t a : above) {
@@ -930,9 +929,11 @@ void BasicFiveNodeCounts<Int>::CountFiveCycles() {
                 atX += closing;
                 atA += closing;
                 middle.cycles += closing;
-                const int32_t* nearEnd = scratch.nearEnds.data() + middle.nearStart;
-                for (uint32_t k = 0; k < middle.nearCount; ++k) {
-                    if (nearEnd[k] > a) scratch.pairEnds.emplace_back(nearEnd[k], *b);
+                const size_t place = scratch.start[*b];
+                const size_t nearEnd = place + 1 < scratch.middleSums.size() ? scratch.middleSums[place + 1].nearStart
+                                                                             : scratch.nearEnds.size();
+                for (size_t k = middle.nearStart; k < nearEnd; ++k) {
+                    if (scratch.nearEnds[k] > a) scratch.pairEnds.emplace_back(scratch.nearEnds[k], *b);
                 }
             }
             Add(Sums(a)[kFiveCycles], atA);

@@ -99,8 +99,8 @@ private:
     void CountTriangleSums();
     void AddTriangleSums(int32_t x, int32_t y, int32_t z, int64_t xy, int64_t xz, int64_t yz);
     void AddCliquesOn(Scratch& scratch, int32_t x, int32_t y, int32_t z, int64_t xy, int64_t xz, int64_t yz,
-                      std::span<const std::pair<uint32_t, int64_t>> listOfZ, uint32_t placeY, uint32_t placeZ);
-    static std::span<const std::pair<uint32_t, int64_t>> LocalList(const Scratch& scratch, size_t k);
+                      std::span<const std::pair<uint32_t, uint32_t>> listOfZ, uint32_t placeY, uint32_t placeZ);
+    static std::span<const std::pair<uint32_t, uint32_t>> LocalList(const Scratch& scratch, size_t k);
     void TakeAwayCommonClosings(int32_t x, int32_t y, int32_t z);
     void CountTriangleSumsOfEdgeTotals();
     void CountFiveCycles();
