@@ -224,12 +224,23 @@ template <typename Int>
 BasicFiveNodeCounts<Int>::~BasicFiveNodeCounts() = default;
 
 template <typename Int>
+void BasicFiveNodeCounts<Int>::Reserve(int32_t nodes, int64_t slots) {
+    const auto perSlot = static_cast<size_t>(slots);
+    for (Buffer<Int>* values : {&c4e_, &k4e_, &tdeg_, &fanSide_}) values->Grow(perSlot);
+    t_.Grow(perSlot);
+    reverse_.Grow(perSlot);
+    ownHot_.Grow(static_cast<size_t>(nodes) * kHotSums);
+    reservedNodes_ = static_cast<size_t>(nodes);
+}
+
+template <typename Int>
 void BasicFiveNodeCounts<Int>::Release() {
     for (Buffer<Int>* values : {&c4e_, &k4e_, &tdeg_, &fanSide_, &ownHot_}) *values = {};
     t_ = {};
     reverse_ = {};
     rows_ = {};
     scratch_ = {};
+    reservedNodes_ = 0;
 }
 
 template <typename Int>
@@ -262,6 +273,7 @@ void BasicFiveNodeCounts<Int>::CountInto(const SortedAdjacency& graph, NodeRowsO
         Scratch& s = scratch_[worker];
         const size_t size = static_cast<size_t>(n);
         if (s.mark.size() >= size) return;
+        for (auto* marks : {&s.mark, &s.count, &s.start, &s.nearPlace}) marks->reserve(std::max(size, reservedNodes_));
         s.mark.resize(size, 0);
         s.count.resize(size, 0);
         s.start.resize(size, 0);

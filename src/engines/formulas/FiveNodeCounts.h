@@ -75,6 +75,11 @@ public:
     void CountInto(const SortedAdjacency& graph, NodeRowsOf<const Int> lower, WorkerTeam& workers, const RowSink& sink,
                    NodeRowsOf<Int> hot = {}, NodeRowsOf<Int> cold = {});
 
+    // Sizes the tables for parts of up to `nodes` nodes and `slots`
+    // neighbour slots at once, their memory untouched until a part uses it,
+    // so that a larger part later does not move them: a moved table's old
+    // memory stays resident in the heap beside the new one.
+    void Reserve(int32_t nodes, int64_t slots);
     // Gives back every table kept from one count to the next.
     void Release();
 
@@ -110,6 +115,7 @@ private:
 
     SortedAdjacency graph_;
     WorkerTeam* workers_ = nullptr;
+    size_t reservedNodes_ = 0;  // per worker's scratch, from Reserve
     int threads_ = 1;
     // Storage that only grows and is left unfilled when it does, so that the
     // workers, not the allocating thread, touch it first when they zero it.

@@ -87,6 +87,11 @@ public:
     void CountEverySet() {
         GuessWork();
         TouchTable();
+        // Every table sized for the whole network at once (their memory
+        // untouched until a part uses it), so that no larger part moves them.
+        counter_.Reserve(network_.Size(), grouped_->Slots());
+        if (sizeLimit_ == 5) five_.Reserve(network_.Size(), grouped_->Slots());
+        if (LendingFor(false) == Lending::kNone) rows_.reserve(network_.nodes.size());
         std::vector<uint32_t> parts;
         if (palette_.uncolored) {
             uncolored_.assign(network_.nodes.size() * orbits_, 0);

@@ -60,7 +60,9 @@ void FormulaGraph::Build(const ColorGroupedNeighbors& network, uint32_t allowed,
     }
 
     const int32_t size = Size();
+    targets_.reserve(static_cast<size_t>(network.Slots()));  // as nodeIndex_: never moved by a larger part
     targets_.resize(offsets_[size]);
+    earlierCount_.reserve(n);
     earlierCount_.resize(size);
     workers.ForEach(size, [&](int, int64_t v) {
         std::span<const int32_t> groups[kClasses];

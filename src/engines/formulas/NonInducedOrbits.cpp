@@ -25,6 +25,15 @@ void BasicNonInducedOrbits<Int>::Count(const FormulaGraph& graph, int sizeLimit,
 }
 
 template <typename Int>
+void BasicNonInducedOrbits<Int>::Reserve(int32_t nodes, int64_t slots) {
+    const auto n = static_cast<size_t>(nodes);
+    sums_.reserve(n);
+    for (std::vector<Int>* values : {&pendantSides_, &chordPairs_, &cycles_, &cliques_, &diamondSides_}) values->reserve(n);
+    edgeTriangles_.reserve(static_cast<size_t>(slots));
+    reservedNodes_ = n;
+}
+
+template <typename Int>
 void BasicNonInducedOrbits<Int>::Release() {
     edgeTriangles_ = {};
     sums_ = {};
@@ -34,6 +43,7 @@ void BasicNonInducedOrbits<Int>::Release() {
     cliques_ = {};
     diamondSides_ = {};
     scratch_ = {};
+    reservedNodes_ = 0;
 }
 
 template <typename Int>
@@ -65,7 +75,10 @@ void BasicNonInducedOrbits<Int>::Count(const FormulaGraph& graph, int sizeLimit,
 // later to the earlier end of each edge are counted here.
 template <typename Int>
 void BasicNonInducedOrbits<Int>::CountTrianglesPerEdge(const FormulaGraph& graph, WorkerTeam& workers) {
-    for (Scratch& s : scratch_) s.slotMark.resize(graph.Size(), 0);
+    for (Scratch& s : scratch_) {
+        s.slotMark.reserve(std::max(static_cast<size_t>(graph.Size()), reservedNodes_));
+        s.slotMark.resize(graph.Size(), 0);
+    }
     workers.ForEach(graph.Size(), [&](int worker, int64_t vi) {
         const int32_t v = static_cast<int32_t>(vi);
         std::vector<uint32_t>& mark = scratch_[worker].slotMark;
@@ -134,6 +147,8 @@ template <typename Int>
 void BasicNonInducedOrbits<Int>::CountCliquesAndCycles(const FormulaGraph& graph, WorkerTeam& workers) {
     const int32_t n = graph.Size();
     for (Scratch& s : scratch_) {
+        s.commonMark.reserve(std::max(static_cast<size_t>(n), reservedNodes_));
+        s.wedges.reserve(std::max(static_cast<size_t>(n), reservedNodes_));
         s.slotMark.resize(n, 0);
         s.commonMark.resize(n, 0);
         s.wedges.resize(n, 0);

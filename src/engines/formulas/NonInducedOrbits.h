@@ -32,6 +32,10 @@ public:
     void Count(const FormulaGraph& graph, int sizeLimit, WorkerTeam& workers, std::vector<OrbitRowOf<Int>>& rows);
     // The same into rows[v][0..14], wherever the caller keeps them.
     void Count(const FormulaGraph& graph, int sizeLimit, WorkerTeam& workers, NodeRowsOf<Int> rows);
+    // Sizes the storage for graphs of up to `nodes` nodes and `slots`
+    // neighbour slots at once, untouched until used, so that a larger graph
+    // later does not move it (FiveNodeCounts::Reserve).
+    void Reserve(int32_t nodes, int64_t slots);
     // Gives back the storage that is kept from one count to the next.
     void Release();
 
@@ -68,6 +72,7 @@ private:
         std::vector<int64_t> commonSlots;  // per entry of common: slots (u, w) and (v, w)
     };
     std::vector<Scratch> scratch_;
+    size_t reservedNodes_ = 0;  // per worker's scratch, from Reserve
 };
 
 using NonInducedOrbits = BasicNonInducedOrbits<uint64_t>;
