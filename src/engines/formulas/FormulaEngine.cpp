@@ -250,21 +250,19 @@ private:
     // Each node's run of orbits_ counts for part q, in its row of the table
     // (of uncolored_ for q = 0), is written by nothing else until its counts
     // in q are final, so where the counts are computed in the stored type it
-    // is lent as work space: the node's counts of orbits 0..14, then at size
-    // limit 5 FiveNodeCounts' sums. With one colour set the runs lie back to
-    // back, and the part's first Size() runs serve its nodes in the part's
-    // own numbering (kFlat), so that the passes reach every sum without
-    // looking up the node's index: run v holds node v's counts of orbits
-    // 0..14, its hot sums and its cold sums, then its final counts, which
-    // MoveRunsToNodes puts in the node's own row at the end. With more sets
-    // the runs lie a row apart (18 KiB with 31 sets), too far apart for the
-    // enumerations' adds (40 % slower on ba_100k_5 rand5), so only the counts
-    // of orbits 0..14 and the cold sums go into the node's own run (kRuns),
-    // and only in the last part, whose tables are the largest: each node's
-    // run is then reached six more times, a miss in the cache and the TLB
-    // each, about 1.4 s of 9 on ba_100k_5 rand5 at one thread if every part
-    // did so. The other parts keep them in rows_ and the five-node counts'
-    // own storage, given back before the last part.
+    // is lent as work space. With one colour set the runs lie back to back,
+    // and the part's first Size() runs serve its nodes in the part's own
+    // numbering (kFlat), so that the passes reach every sum without looking
+    // up the node's index: run v holds node v's counts of orbits 0..14, at
+    // size limit 5 its hot sums and its cold sums after them, then its final
+    // counts, which MoveRunsToNodes puts in the node's own row at the end.
+    // With more sets the runs lie a row apart (18 KiB with 31 sets), too far
+    // apart for the enumerations' adds (40 % slower on ba_100k_5 rand5), so
+    // only the counts of orbits 0..14 go into the node's own run (kRuns), and
+    // only in the last part, whose tables are the largest: each run is a miss
+    // in the cache and the TLB, and reaching the runs six times per node in
+    // every part cost about 1.4 s of 9 on ba_100k_5 rand5 at one thread. The
+    // other parts keep them in rows_, given back before the last part.
     enum class Lending { kNone, kRuns, kFlat };
     Lending LendingFor(bool lastPart) const {
         if (!std::is_same_v<Int, Store> || orbits_ < 15) return Lending::kNone;
