@@ -212,6 +212,15 @@ auto BasicFiveNodeCounts<Int>::Sums(int32_t v) const {
     return SumsOf<Int, HotSum>{hot_.base + int64_t{v} * hot_.stride};
 }
 
+// Node v's five-cycle tally: with one worker in a dense array of its own,
+// which the five-cycle passes' adds, node after node, find in the cache
+// where the rows of sums are not (collab_30k, one thread); with more, in the
+// rows, as a dense array shared by all workers had them queue on its lines.
+template <typename Int>
+Int& BasicFiveNodeCounts<Int>::FiveCycles(int32_t v) {
+    return threads_ == 1 ? fiveCycles_[v] : Sums(v)[kFiveCycles];
+}
+
 template <typename Int>
 std::span<const std::pair<uint32_t, uint32_t>> BasicFiveNodeCounts<Int>::LocalList(const Scratch& scratch, size_t k) {
     const int64_t from = scratch.localStart[k], to = scratch.localStart[k + 1];
@@ -235,7 +244,7 @@ void BasicFiveNodeCounts<Int>::Reserve(int32_t nodes, int64_t slots) {
 
 template <typename Int>
 void BasicFiveNodeCounts<Int>::Release() {
-    for (Buffer<Int>* values : {&c4e_, &k4e_, &tdeg_, &fanSide_, &ownHot_}) *values = {};
+    for (Buffer<Int>* values : {&c4e_, &k4e_, &tdeg_, &fanSide_, &ownHot_, &fiveCycles_}) *values = {};
     t_ = {};
     reverse_ = {};
     rows_ = {};
@@ -285,7 +294,11 @@ void BasicFiveNodeCounts<Int>::CountInto(const SortedAdjacency& graph, NodeRowsO
     }
     hot_ = hot;
     cold_ = cold;
-    ForEachNode(1024, [&](Scratch&, int32_t v) { std::fill_n(Sums(v).at, kHotSums, Int{0}); });
+    if (threads_ == 1) fiveCycles_.Grow(static_cast<size_t>(n));
+    ForEachNode(1024, [&](Scratch&, int32_t v) {
+        std::fill_n(Sums(v).at, kHotSums, Int{0});
+        if (threads_ == 1) fiveCycles_[v] = 0;
+    });
     PrepareSlots();
     CountEdgeTriangles();
     CountNeighbourSums();
@@ -767,7 +780,7 @@ void BasicFiveNodeCounts<Int>::AddCliquesOn(Scratch& scratch, int32_t x, int32_t
 // other node (as b) loses 1, and x loses 1 (half of the 2 it was given).
 template <typename Int>
 void BasicFiveNodeCounts<Int>::TakeAwayCommonClosings(int32_t x, int32_t y, int32_t z) {
-    auto takeAway = [&](int32_t v, Int amount) { Add(Sums(v)[kFiveCycles], Int{0} - amount); };
+    auto takeAway = [&](int32_t v, Int amount) { Add(FiveCycles(v), Int{0} - amount); };
     const int32_t lowest = z;  // z < y < x
     const int32_t nodes[3] = {x, y, z};
     for (int i = 0; i < 3; ++i) {
@@ -948,16 +961,16 @@ void BasicFiveNodeCounts<Int>::CountFiveCycles() {
                     if (scratch.nearEnds[k] > a) scratch.pairEnds.emplace_back(scratch.nearEnds[k], *b);
                 }
             }
-            Add(Sums(a)[kFiveCycles], atA);
+            Add(FiveCycles(a), atA);
             CountAcrossNearPairs(scratch, x, a);
         }
         for (int32_t a : above) scratch.nearPlace[a] = 0;
-        Add(Sums(x)[kFiveCycles], atX / 2);
+        Add(FiveCycles(x), atX / 2);
         // Each middle's share goes to its sums once per pivot.
         for (size_t i = 0; i < scratch.touched.size(); ++i) {
             const int32_t b = scratch.touched[i];
             count[b] = 0;
-            Add(Sums(b)[kFiveCycles], scratch.middleSums[i].cycles);
+            Add(FiveCycles(b), scratch.middleSums[i].cycles);
         }
         scratch.touched.clear();
     });
@@ -1034,7 +1047,7 @@ void BasicFiveNodeCounts<Int>::FillRows(NodeRowsOf<const Int> lower, const RowSi
         row[At(22)] = c[kLeafTripleSum];
         row[At(23)] = QuadruplesOf<Int>(d);
         row[At(33)] = t * PairsOf<Int>(d - 2);
-        row[At(34)] = s[kFiveCycles];
+        row[At(34)] = FiveCycles(v);
         row[At(44)] = PairsOf<Int>(t) - c[kSharedTrianglePairs];
         row[At(49)] = s[kThetaSide];
         row[At(50)] = s[kThetaPair];

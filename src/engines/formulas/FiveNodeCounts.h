@@ -93,6 +93,7 @@ private:
     void Add(uint32_t& target, uint32_t value) const { AddTo(target, value); }
     // Node v's hot sums, indexed by their names only.
     auto Sums(int32_t v) const;
+    Int& FiveCycles(int32_t v);
 
     void PrepareSlots();
     void CountEdgeTriangles();
@@ -142,6 +143,7 @@ private:
     NodeRowsOf<Int> hot_;
     NodeRowsOf<Int> cold_;
     Buffer<Int> ownHot_;
+    Buffer<Int> fiveCycles_;  // with one worker only: the five-cycles at each node
     Buffer<FiveNodeRow> rows_;  // only for Count
     // One per thread.
     std::vector<Scratch> scratch_;
