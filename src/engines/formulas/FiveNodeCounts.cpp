@@ -202,6 +202,7 @@ struct BasicFiveNodeCounts<Int>::Scratch {
     std::vector<int64_t> localStart;
     std::vector<int64_t> placeMark;  // per place in the pivot's list: slot at y + 1 while y's list is marked
     std::vector<int32_t> bucketed;   // the pairs of CountAcrossNearPairs, grouped by far end
+    std::vector<Int> fiveCycles;     // zero between uses; see AddFiveCycles
     std::vector<uint32_t> farAt;     // zero between uses; CountAcrossNearPairs, per place of the pivot's upper list
     std::vector<std::pair<int64_t, int64_t>> memberRange;  // per place in a's list: its list within a's, or -1
     std::vector<int32_t> memberLists;
@@ -212,13 +213,25 @@ auto BasicFiveNodeCounts<Int>::Sums(int32_t v) const {
     return SumsOf<Int, HotSum>{hot_.base + int64_t{v} * hot_.stride};
 }
 
-// Node v's five-cycle tally: with one worker in a dense array of its own,
-// which the five-cycle passes' adds, node after node, find in the cache
-// where the rows of sums are not (collab_30k, one thread); with more, in the
-// rows, as a dense array shared by all workers had them queue on its lines.
+// Adds to node v's five-cycle tally. With one worker it is a dense array of
+// its own, which the five-cycle passes' adds, node after node, find in the
+// cache where the rows of sums are not (collab_30k, one thread: 14 % of the
+// count). With more, each worker keeps a dense tally of its own where all
+// of them together stay below a tenth of 200 bytes per node and edge
+// (collab_30k at 15 threads: 8 % of the count against locked adds to the
+// rows), summed into the rows after the pass; elsewhere (long paths and
+// other sparse networks, where they would be most of the memory) the adds
+// go to the rows, locked. A dense array shared by all workers was slower
+// still: they queued on its lines.
 template <typename Int>
-Int& BasicFiveNodeCounts<Int>::FiveCycles(int32_t v) {
-    return threads_ == 1 ? fiveCycles_[v] : Sums(v)[kFiveCycles];
+void BasicFiveNodeCounts<Int>::AddFiveCycles(Scratch& scratch, int32_t v, Int amount) {
+    if (threads_ == 1) {
+        fiveCycles_[v] += amount;
+    } else if (tallyPerWorker_) {
+        scratch.fiveCycles[v] += amount;
+    } else {
+        Add(Sums(v)[kFiveCycles], amount);
+    }
 }
 
 template <typename Int>
@@ -274,6 +287,8 @@ void BasicFiveNodeCounts<Int>::CountInto(const SortedAdjacency& graph, NodeRowsO
     if (graph.Slots() > int64_t{std::numeric_limits<uint32_t>::max()}) throw std::bad_alloc();
     workers_ = &workers;
     threads_ = workers.Count();
+    const int64_t tallies = int64_t{threads_} * n * static_cast<int64_t>(sizeof(Int));
+    tallyPerWorker_ = threads_ > 1 && tallies <= 20 * (int64_t{n} + graph.Slots() / 2);
     // The scratch is left clean by every pass, so it only grows; new
     // entries start clean. Each worker prepares its own, and zeroes its
     // share of the per-node sums.
@@ -281,6 +296,10 @@ void BasicFiveNodeCounts<Int>::CountInto(const SortedAdjacency& graph, NodeRowsO
     workers.ForEach(threads_, [&](int, int64_t worker) {
         Scratch& s = scratch_[worker];
         const size_t size = static_cast<size_t>(n);
+        if (tallyPerWorker_ && s.fiveCycles.size() < size) {
+            s.fiveCycles.reserve(std::max(size, reservedNodes_));
+            s.fiveCycles.resize(size, 0);
+        }
         if (s.mark.size() >= size) return;
         for (auto* marks : {&s.mark, &s.count, &s.start, &s.nearPlace}) marks->reserve(std::max(size, reservedNodes_));
         s.mark.resize(size, 0);
@@ -687,7 +706,7 @@ void BasicFiveNodeCounts<Int>::CountTriangleSums() {
                 AddTriangleSums(x, y, z, xy, xz, slotYZ);
                 AddCliquesOn(scratch, x, y, z, xy, xz, slotYZ, LocalList(scratch, placeZ),
                              static_cast<uint32_t>(k), placeZ);
-                TakeAwayCommonClosings(x, y, z);
+                TakeAwayCommonClosings(scratch, x, y, z);
             }
             for (const auto& [place, slot] : listOfY) scratch.placeMark[place] = 0;
         }
@@ -779,8 +798,8 @@ void BasicFiveNodeCounts<Int>::AddCliquesOn(Scratch& scratch, int32_t x, int32_t
 // neighbour x of one of its nodes below m: that node (as a) loses 2, each
 // other node (as b) loses 1, and x loses 1 (half of the 2 it was given).
 template <typename Int>
-void BasicFiveNodeCounts<Int>::TakeAwayCommonClosings(int32_t x, int32_t y, int32_t z) {
-    auto takeAway = [&](int32_t v, Int amount) { Add(FiveCycles(v), Int{0} - amount); };
+void BasicFiveNodeCounts<Int>::TakeAwayCommonClosings(Scratch& scratch, int32_t x, int32_t y, int32_t z) {
+    auto takeAway = [&](int32_t v, Int amount) { AddFiveCycles(scratch, v, Int{0} - amount); };
     const int32_t lowest = z;  // z < y < x
     const int32_t nodes[3] = {x, y, z};
     for (int i = 0; i < 3; ++i) {
@@ -961,18 +980,24 @@ void BasicFiveNodeCounts<Int>::CountFiveCycles() {
                     if (scratch.nearEnds[k] > a) scratch.pairEnds.emplace_back(scratch.nearEnds[k], *b);
                 }
             }
-            Add(FiveCycles(a), atA);
+            AddFiveCycles(scratch, a, atA);
             CountAcrossNearPairs(scratch, x, a);
         }
         for (int32_t a : above) scratch.nearPlace[a] = 0;
-        Add(FiveCycles(x), atX / 2);
+        AddFiveCycles(scratch, x, atX / 2);
         // Each middle's share goes to its sums once per pivot.
         for (size_t i = 0; i < scratch.touched.size(); ++i) {
             const int32_t b = scratch.touched[i];
             count[b] = 0;
-            Add(FiveCycles(b), scratch.middleSums[i].cycles);
+            AddFiveCycles(scratch, b, scratch.middleSums[i].cycles);
         }
         scratch.touched.clear();
+    });
+    if (!tallyPerWorker_) return;
+    ForEachNode(1024, [&](Scratch&, int32_t v) {
+        Int total = 0;
+        for (int worker = 0; worker < threads_; ++worker) total += std::exchange(scratch_[worker].fiveCycles[v], 0);
+        Sums(v)[kFiveCycles] = total;
     });
 }
 
@@ -1047,7 +1072,7 @@ void BasicFiveNodeCounts<Int>::FillRows(NodeRowsOf<const Int> lower, const RowSi
         row[At(22)] = c[kLeafTripleSum];
         row[At(23)] = QuadruplesOf<Int>(d);
         row[At(33)] = t * PairsOf<Int>(d - 2);
-        row[At(34)] = FiveCycles(v);
+        row[At(34)] = threads_ == 1 ? fiveCycles_[v] : s[kFiveCycles];
         row[At(44)] = PairsOf<Int>(t) - c[kSharedTrianglePairs];
         row[At(49)] = s[kThetaSide];
         row[At(50)] = s[kThetaPair];

@@ -93,7 +93,7 @@ private:
     void Add(uint32_t& target, uint32_t value) const { AddTo(target, value); }
     // Node v's hot sums, indexed by their names only.
     auto Sums(int32_t v) const;
-    Int& FiveCycles(int32_t v);
+    void AddFiveCycles(Scratch& scratch, int32_t v, Int amount);
 
     void PrepareSlots();
     void CountEdgeTriangles();
@@ -107,7 +107,7 @@ private:
     void AddCliquesOn(Scratch& scratch, int32_t x, int32_t y, int32_t z, int64_t xy, int64_t xz, int64_t yz,
                       std::span<const std::pair<uint32_t, uint32_t>> listOfZ, uint32_t placeY, uint32_t placeZ);
     static std::span<const std::pair<uint32_t, uint32_t>> LocalList(const Scratch& scratch, size_t k);
-    void TakeAwayCommonClosings(int32_t x, int32_t y, int32_t z);
+    void TakeAwayCommonClosings(Scratch& scratch, int32_t x, int32_t y, int32_t z);
     void CountTriangleSumsOfEdgeTotals();
     void CountFiveCycles();
     void CountAcrossNearPairs(Scratch& scratch, int32_t x, int32_t a);
@@ -117,6 +117,7 @@ private:
     SortedAdjacency graph_;
     WorkerTeam* workers_ = nullptr;
     size_t reservedNodes_ = 0;  // per worker's scratch, from Reserve
+    bool tallyPerWorker_ = false;  // see AddFiveCycles
     int threads_ = 1;
     // Storage that only grows and is left unfilled when it does, so that the
     // workers, not the allocating thread, touch it first when they zero it.
