@@ -246,12 +246,12 @@ template <typename Int>
 BasicFiveNodeCounts<Int>::~BasicFiveNodeCounts() = default;
 
 template <typename Int>
-void BasicFiveNodeCounts<Int>::Reserve(int32_t nodes, int64_t slots) {
+void BasicFiveNodeCounts<Int>::Reserve(int32_t nodes, int64_t slots, bool hotLent) {
     const auto perSlot = static_cast<size_t>(slots);
     for (Buffer<Int>* values : {&c4e_, &k4e_, &tdeg_, &fanSide_}) values->Grow(perSlot);
     t_.Grow(perSlot);
     reverse_.Grow(perSlot);
-    ownHot_.Grow(static_cast<size_t>(nodes) * kHotSums);
+    if (!hotLent) ownHot_.Grow(static_cast<size_t>(nodes) * kHotSums);
     reservedNodes_ = static_cast<size_t>(nodes);
 }
 

@@ -78,8 +78,9 @@ public:
     // Sizes the tables for parts of up to `nodes` nodes and `slots`
     // neighbour slots at once, their memory untouched until a part uses it,
     // so that a larger part later does not move them: a moved table's old
-    // memory stays resident in the heap beside the new one.
-    void Reserve(int32_t nodes, int64_t slots);
+    // memory stays resident in the heap beside the new one. hotLent: every
+    // count will be given room for the hot sums.
+    void Reserve(int32_t nodes, int64_t slots, bool hotLent);
     // Gives back every table kept from one count to the next.
     void Release();
 

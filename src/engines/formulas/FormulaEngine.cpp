@@ -90,7 +90,7 @@ public:
         // Every table sized for the whole network at once (their memory
         // untouched until a part uses it), so that no larger part moves them.
         counter_.Reserve(network_.Size(), grouped_->Slots());
-        if (sizeLimit_ == 5) five_.Reserve(network_.Size(), grouped_->Slots());
+        if (sizeLimit_ == 5) five_.Reserve(network_.Size(), grouped_->Slots(), LendingFor(false) == Lending::kFlat);
         if (LendingFor(false) == Lending::kNone) rows_.reserve(network_.nodes.size());
         std::vector<uint32_t> parts;
         if (palette_.uncolored) {
