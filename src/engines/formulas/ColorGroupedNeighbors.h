@@ -22,6 +22,8 @@ public:
     ColorGroupedNeighbors(const Network& network, std::span<const uint8_t> colorBits, WorkerTeam& workers);
 
     int32_t Size() const { return static_cast<int32_t>(classOf_.size()); }
+    // Neighbour slots of the whole network: each edge twice.
+    int64_t Slots() const { return static_cast<int64_t>(targets_.size()); }
     // The network's node index of the node of rank r.
     int32_t NodeAt(int32_t r) const { return nodeAt_[r]; }
     // The class of the node of rank r: 0 without a colour in 1..5, else its colour.

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
+#include <new>
 #include <utility>
 
 #include "catalogue/CollisionTerms.h"
@@ -12,52 +14,31 @@
 namespace {
 
 // Per-node sums kept between the passes; names say what is summed at node v.
-enum NodeSum : int {
+// These are the ones that the enumerations add to, or that neighbours read.
+enum HotSum : int {
     kTriangles,        // triangles at v
     kDegreeSum,        // s1: sum of the neighbours' degrees
     kWalks3,           // s2: sum over neighbours of s1
-    kWalks4,           // s3: sum over neighbours of s2
     kSquareSum,        // sum of the neighbours' squared degrees
-    kSquareSum2,       // sum over neighbours of kSquareSum
-    kDegreeS1Sum,      // sum over neighbours u of d(u) * s1(u)
-    kLeafTriples,      // C(d(v) - 1, 3): triples of v's other neighbours, seen from one neighbour
-    kLeafTripleSum,    // sum over neighbours of kLeafTriples (orbit 22)
     kTriangleSum,      // sum of the neighbours' triangles
-    kTriangleSum2,     // sum over neighbours of kTriangleSum
-    kTriangleDegSum,   // sum over neighbours u of t(u) * d(u)
     kEdgeTriDeg,       // X: sum over edges (v, u) of t(v, u) * d(u)
-    kEdgeTriDegSum,    // sum over neighbours of X
     kTrianglePairDeg,  // P: sum over triangles {v, x, y} of d(x) d(y)
-    kEdgeTriS1,        // sum over edges (v, u) of t(v, u) * s1(u)
-    kEdgeTriSquare,    // sum over edges (v, u) of t(v, u) * d(u)^2
-    kEdgeTriTri,       // sum over edges (v, u) of t(v, u) * t(u)
-    kEdgeTri2Deg,      // sum over edges (v, u) of t(v, u)^2 * d(u)
     kEdgeTri2,         // sum over edges (v, u) of t(v, u)^2
-    kEdgeTri2Sum,      // sum over neighbours of kEdgeTri2
     kDiamondSideDeg,   // R: sum over triangles {v, x, y} of t(x, y) (d(x) + d(y))
     kDiamondSide,      // Z: twice the sum over triangles {v, x, y} of t(x, y)
-    kDiamondSideSum,   // sum over neighbours of Z
     kOppositeTdeg,     // sum over triangles {v, x, y} of tdeg(x, y)
-    kEdgeTriTdeg,      // sum over edges (v, u) of t(v, u) * tdeg(v, u)
     kCycles,           // four-cycles through v
-    kCycleSum,         // sum over neighbours of kCycles
     kCycleOppositeDeg, // sum over four-cycles through v of the opposite node's degree
-    kEdgeCycleDeg,     // sum over edges (v, u) of c4e(v, u) * d(u)
     kCliques,          // four-cliques holding v
-    kCliqueSum,        // sum over neighbours of kCliques
-    kSharedTrianglePairs,  // sum over edges of C(t, 2)
     kCliqueDegrees,    // sum over four-cliques Q holding v of the other nodes' degrees
     kHouseBase,        // sum over four-cycles (v, d, e, b), both directions, of t(d, e)
     kHouseRoof,        // sum over triangles {v, x, y} of c4e(x, y)
-    kHouseSide,        // sum over edges (v, u) of t(v, u) * c4e(v, u)
     kFanHub,           // sum over triangles {v, x, y} of t(v, x) t(v, y)
     kFanPath,          // sum over triangles {v, x, y} of t(x, y) (t(v, x) + t(v, y))
     kFanEnd,           // sum over triangles {v, x, y} of fanSide(x, y) + fanSide(y, x)
     kOppositeCliques,  // sum over triangles {v, x, y} of k4e(x, y)
     // Counts found whole, orbit by orbit.
-    kFiveCycles,       // 34
     kBookPage,         // 54: sum over triangles {v, x, y} of C(t(x, y) - 1, 2)
-    kBookSpine,        // 55: sum over edges of C(t, 3)
     kThetaSide,        // 49: K2,3 node of degree two
     kThetaPair,        // 50: K2,3 node of degree three
     kBridgedEnd,       // 62
@@ -70,9 +51,46 @@ enum NodeSum : int {
     kNearCliqueOff,    // 70
     kNearCliqueOn,     // 71
     kFiveCliques,      // 72
-    kNodeSumCount
+    kFiveCycles,       // 34
+    kHotSumCount
 };
-static_assert(kNodeSumCount <= 64);
+static_assert(kHotSumCount == FiveNodeCounts::kHotSums);
+
+// The sums over v's edges of its neighbours' hot sums and of per-edge
+// values, which only FillRows reads: made there, after every pass.
+enum ColdSum : int {
+    kWalks4,           // s3: sum over neighbours of s2
+    kSquareSum2,       // sum over neighbours of kSquareSum
+    kDegreeS1Sum,      // sum over neighbours u of d(u) * s1(u)
+    kLeafTripleSum,    // sum over neighbours u of C(d(u) - 1, 3) (orbit 22)
+    kTriangleSum2,     // sum over neighbours of kTriangleSum
+    kTriangleDegSum,   // sum over neighbours u of t(u) * d(u)
+    kEdgeTriDegSum,    // sum over neighbours of X
+    kEdgeTriS1,        // sum over edges (v, u) of t(v, u) * s1(u)
+    kEdgeTriSquare,    // sum over edges (v, u) of t(v, u) * d(u)^2
+    kEdgeTriTri,       // sum over edges (v, u) of t(v, u) * t(u)
+    kEdgeTri2Deg,      // sum over edges (v, u) of t(v, u)^2 * d(u)
+    kEdgeTri2Sum,      // sum over neighbours of kEdgeTri2
+    kDiamondSideSum,   // sum over neighbours of Z
+    kEdgeTriTdeg,      // sum over edges (v, u) of t(v, u) * tdeg(v, u)
+    kCycleSum,         // sum over neighbours of kCycles
+    kEdgeCycleDeg,     // sum over edges (v, u) of c4e(v, u) * d(u)
+    kCliqueSum,        // sum over neighbours of kCliques
+    kSharedTrianglePairs,  // sum over edges of C(t, 2)
+    kHouseSide,        // sum over edges (v, u) of t(v, u) * c4e(v, u)
+    // Counts found whole, orbit by orbit.
+    kBookSpine,        // 55: sum over edges of C(t, 3)
+    kColdSumCount
+};
+static_assert(kColdSumCount == FiveNodeCounts::kColdSums);
+
+// A node's sums of one kind, so that a name of the other kind does not
+// compile as an index.
+template <typename Int, typename Name>
+struct SumsOf {
+    Int* at;
+    Int& operator[](Name name) const { return at[name]; }
+};
 
 // The place of orbit o in a row.
 constexpr int At(int orbit) { return orbit - kFirstFiveNodeOrbit; }
@@ -145,43 +163,79 @@ template <typename Int>
 struct BasicFiveNodeCounts<Int>::Scratch {
     struct Middle {
         int32_t node;
-        int64_t slotFromB;  // slot (b, u)
-        int64_t slotToC;    // slot (u, c)
+        uint32_t slotFromB;  // slot (b, u)
+        uint32_t slotToC;    // slot (u, c)
     };
-    std::vector<int64_t> mark;       // zero between uses
+    // Positions and counts here are 32 bits wide (see CountInto).
+    std::vector<uint32_t> mark;      // zero between uses; also the wheels' corner counts
     std::vector<uint32_t> count;     // zero between uses
     std::vector<int32_t> touched;
-    std::vector<int64_t> start;
+    std::vector<uint32_t> start;
     std::vector<Middle> middles;
-    std::vector<uint64_t> groupTag;  // the stamp of the last group a node was in (high half), its index there
+    // Per place in the list the members of a group come from: the stamp of
+    // the last group the node there was in (high half), its index there.
+    std::vector<uint64_t> groupTag;
     uint32_t stamp = 0;
     std::vector<int32_t> common;
-    std::vector<int32_t> nearOf;     // -1, or the pivot whose upper neighbour the node is
+    std::vector<uint32_t> nearPlace; // zero between pivots; place + 1 of the pivot's upper neighbours in its list above it
     std::vector<int32_t> members;    // the nodes of middles, group by group
     std::vector<std::pair<uint32_t, uint32_t>> innerEdges;
     std::vector<Int> innerDegree;
     std::vector<Int> rimExtra;
-    std::vector<uint32_t> localCount;  // zero between uses; also the near ends of a middle
     std::vector<int32_t> localTouched;
     std::vector<std::pair<int32_t, int32_t>> pairEnds;  // (far near node, middle) of paths x-a-b-c
-    std::vector<Int> fiveCycles;  // this thread's five-cycle tally per node, zero between uses
-    std::vector<Int> closingSum;  // R(b) of the five-cycle pass
-    std::vector<uint32_t> closingEnds; // K(b) of the five-cycle pass
+    // The five-cycle pass's sums of each middle b, at its place in touched
+    // (start[b]): R(b), K(b), and where its near upper neighbours lie in
+    // nearEnds, read together in one record.
+    struct MiddleSums {
+        Int cycles;  // b's share of the pivot's five-cycles so far
+        Int closingSum;
+        uint32_t closingEnds;
+        uint32_t nearStart;  // its near ends run to the next middle's start (or nearEnds' end)
+    };
+    std::vector<MiddleSums> middleSums;
     std::vector<int32_t> nearEnds;     // per middle b, its upper neighbours that are near
     // The pivot's local adjacency (CountTriangleSums): for the k-th lower
     // neighbour y of the pivot x, localLists[localStart[k] ..] holds every
     // common neighbour of x and y as (its place in x's list, its slot at y).
-    std::vector<std::pair<uint32_t, int64_t>> localLists;
+    std::vector<std::pair<uint32_t, uint32_t>> localLists;
     std::vector<int64_t> localStart;
     std::vector<int64_t> placeMark;  // per place in the pivot's list: slot at y + 1 while y's list is marked
     std::vector<int32_t> bucketed;   // the pairs of CountAcrossNearPairs, grouped by far end
-    std::vector<int32_t> placeInA;   // zero between uses; CountAcrossNearPairs: place + 1 in a's list above x
+    std::vector<Int> fiveCycles;     // zero between uses; see AddFiveCycles
+    std::vector<uint32_t> farAt;     // zero between uses; CountAcrossNearPairs, per place of the pivot's upper list
     std::vector<std::pair<int64_t, int64_t>> memberRange;  // per place in a's list: its list within a's, or -1
     std::vector<int32_t> memberLists;
 };
 
 template <typename Int>
-std::span<const std::pair<uint32_t, int64_t>> BasicFiveNodeCounts<Int>::LocalList(const Scratch& scratch, size_t k) {
+auto BasicFiveNodeCounts<Int>::Sums(int32_t v) const {
+    return SumsOf<Int, HotSum>{hot_.base + int64_t{v} * hot_.stride};
+}
+
+// Adds to node v's five-cycle tally. With one worker it is a dense array of
+// its own, which the five-cycle passes' adds, node after node, find in the
+// cache where the rows of sums are not (collab_30k, one thread: 14 % of the
+// count). With more, each worker keeps a dense tally of its own where all
+// of them together stay below a tenth of 200 bytes per node and edge
+// (collab_30k at 15 threads: 8 % of the count against locked adds to the
+// rows), summed into the rows after the pass; elsewhere (long paths and
+// other sparse networks, where they would be most of the memory) the adds
+// go to the rows, locked. A dense array shared by all workers was slower
+// still: they queued on its lines.
+template <typename Int>
+void BasicFiveNodeCounts<Int>::AddFiveCycles(Scratch& scratch, int32_t v, Int amount) {
+    if (threads_ == 1) {
+        fiveCycles_[v] += amount;
+    } else if (tallyPerWorker_) {
+        scratch.fiveCycles[v] += amount;
+    } else {
+        Add(Sums(v)[kFiveCycles], amount);
+    }
+}
+
+template <typename Int>
+std::span<const std::pair<uint32_t, uint32_t>> BasicFiveNodeCounts<Int>::LocalList(const Scratch& scratch, size_t k) {
     const int64_t from = scratch.localStart[k], to = scratch.localStart[k + 1];
     return {scratch.localLists.data() + from, static_cast<size_t>(to - from)};
 }
@@ -192,20 +246,49 @@ template <typename Int>
 BasicFiveNodeCounts<Int>::~BasicFiveNodeCounts() = default;
 
 template <typename Int>
+void BasicFiveNodeCounts<Int>::Reserve(int32_t nodes, int64_t slots, bool hotLent) {
+    const auto perSlot = static_cast<size_t>(slots);
+    for (Buffer<Int>* values : {&c4e_, &k4e_, &tdeg_, &fanSide_}) values->Grow(perSlot);
+    t_.Grow(perSlot);
+    reverse_.Grow(perSlot);
+    if (!hotLent) ownHot_.Grow(static_cast<size_t>(nodes) * kHotSums);
+    reservedNodes_ = static_cast<size_t>(nodes);
+}
+
+template <typename Int>
+void BasicFiveNodeCounts<Int>::Release() {
+    for (Buffer<Int>* values : {&c4e_, &k4e_, &tdeg_, &fanSide_, &ownHot_, &fiveCycles_}) *values = {};
+    t_ = {};
+    reverse_ = {};
+    rows_ = {};
+    scratch_ = {};
+    reservedNodes_ = 0;
+}
+
+template <typename Int>
 std::span<const FiveNodeRowOf<Int>> BasicFiveNodeCounts<Int>::Count(const SortedAdjacency& graph, std::span<const LowerOrbitRowOf<Int>> lower,
                                                   WorkerTeam& workers) {
     rows_.Grow(static_cast<size_t>(graph.Size()));  // every entry is written
-    CountInto(graph, lower, workers, [&](int, int32_t v, const FiveNodeRow& row) { rows_[v] = row; });
+    static_assert(sizeof(LowerOrbitRow) == 15 * sizeof(Int));  // the rows lie back to back
+    const NodeRowsOf<const Int> lowerRows{lower.empty() ? nullptr : lower.front().data(), 15};
+    CountInto(graph, lowerRows, workers, [&](int, int32_t v, const FiveNodeRow& row) { rows_[v] = row; });
     return {rows_.data.get(), static_cast<size_t>(graph.Size())};
 }
 
 template <typename Int>
-void BasicFiveNodeCounts<Int>::CountInto(const SortedAdjacency& graph, std::span<const LowerOrbitRowOf<Int>> lower,
-                                         WorkerTeam& workers, const RowSink& sink) {
+void BasicFiveNodeCounts<Int>::CountInto(const SortedAdjacency& graph, NodeRowsOf<const Int> lower,
+                                         WorkerTeam& workers, const RowSink& sink, NodeRowsOf<Int> hot,
+                                         NodeRowsOf<Int> cold) {
     graph_ = graph;
     const int32_t n = graph.Size();
+    // Scratch positions (a pivot's paths, their far ends) stay below the
+    // part's neighbour slots and are kept in 32 bits; a part of 2^32 slots
+    // or more would need hundreds of GB for its per-slot values alone.
+    if (graph.Slots() > int64_t{std::numeric_limits<uint32_t>::max()}) throw std::bad_alloc();
     workers_ = &workers;
     threads_ = workers.Count();
+    const int64_t tallies = int64_t{threads_} * n * static_cast<int64_t>(sizeof(Int));
+    tallyPerWorker_ = threads_ > 1 && tallies <= 20 * (int64_t{n} + graph.Slots() / 2);
     // The scratch is left clean by every pass, so it only grows; new
     // entries start clean. Each worker prepares its own, and zeroes its
     // share of the per-node sums.
@@ -213,20 +296,28 @@ void BasicFiveNodeCounts<Int>::CountInto(const SortedAdjacency& graph, std::span
     workers.ForEach(threads_, [&](int, int64_t worker) {
         Scratch& s = scratch_[worker];
         const size_t size = static_cast<size_t>(n);
+        if (tallyPerWorker_ && s.fiveCycles.size() < size) {
+            s.fiveCycles.reserve(std::max(size, reservedNodes_));
+            s.fiveCycles.resize(size, 0);
+        }
         if (s.mark.size() >= size) return;
+        for (auto* marks : {&s.mark, &s.count, &s.start, &s.nearPlace}) marks->reserve(std::max(size, reservedNodes_));
         s.mark.resize(size, 0);
         s.count.resize(size, 0);
         s.start.resize(size, 0);
-        s.groupTag.resize(size, 0);
-        s.nearOf.resize(size, -1);
-        s.localCount.resize(size, 0);
-        s.fiveCycles.resize(size, 0);
-        s.closingSum.resize(size, 0);
-        s.closingEnds.resize(size, 0);
-        s.placeInA.resize(size, 0);
+        s.nearPlace.resize(size, 0);
     }, 1);
-    node_.Grow(static_cast<size_t>(n));
-    ForEachNode(1024, [&](Scratch&, int32_t v) { node_[v].fill(0); });
+    if (hot.base == nullptr) {
+        ownHot_.Grow(static_cast<size_t>(n) * kHotSums);
+        hot = {ownHot_.data.get(), kHotSums};
+    }
+    hot_ = hot;
+    cold_ = cold;
+    if (threads_ == 1) fiveCycles_.Grow(static_cast<size_t>(n));
+    ForEachNode(1024, [&](Scratch&, int32_t v) {
+        std::fill_n(Sums(v).at, kHotSums, Int{0});
+        if (threads_ == 1) fiveCycles_[v] = 0;
+    });
     PrepareSlots();
     CountEdgeTriangles();
     CountNeighbourSums();
@@ -248,7 +339,8 @@ void BasicFiveNodeCounts<Int>::ForEachNode(int64_t block, Body body) {
 
 // An add to a value that other threads may add to at the same time.
 template <typename Int>
-void BasicFiveNodeCounts<Int>::Add(Int& target, Int value) const {
+template <typename T>
+void BasicFiveNodeCounts<Int>::AddTo(T& target, T value) const {
     if (threads_ == 1) {
         target += value;
     } else if (value != 0) {
@@ -261,18 +353,20 @@ void BasicFiveNodeCounts<Int>::Add(Int& target, Int value) const {
 template <typename Int>
 void BasicFiveNodeCounts<Int>::PrepareSlots() {
     const size_t slots = static_cast<size_t>(graph_.Slots());
-    for (Buffer<Int>* values : {&t_, &c4e_, &k4e_, &tdeg_, &fanSide_}) values->Grow(slots);
+    for (Buffer<Int>* values : {&c4e_, &k4e_, &tdeg_, &fanSide_}) values->Grow(slots);
+    t_.Grow(slots);
     reverse_.Grow(slots);
     ForEachNode(256, [&](Scratch&, int32_t v) {
         const size_t first = static_cast<size_t>(graph_.First(v)), end = first + static_cast<size_t>(graph_.Degree(v));
-        for (Buffer<Int>* values : {&t_, &c4e_, &k4e_, &tdeg_, &fanSide_}) {
-            std::fill(values->data.get() + first, values->data.get() + end, 0);
+        for (Buffer<Int>* values : {&c4e_, &k4e_, &tdeg_, &fanSide_}) {
+            std::fill(values->data.get() + first, values->data.get() + end, Int{0});
         }
+        std::fill(t_.data.get() + first, t_.data.get() + end, 0u);
         const auto neighbors = graph_.Neighbors(v);
         for (size_t k = 0; k < neighbors.size(); ++k) {
             const auto ofU = graph_.Neighbors(neighbors[k]);
             const int64_t at = std::lower_bound(ofU.begin(), ofU.end(), v) - ofU.begin();
-            reverse_[graph_.First(v) + static_cast<int64_t>(k)] = graph_.First(neighbors[k]) + at;
+            reverse_[graph_.First(v) + static_cast<int64_t>(k)] = static_cast<uint32_t>(graph_.First(neighbors[k]) + at);
         }
     });
 }
@@ -283,10 +377,10 @@ namespace {
 // highest node is x, so z < y < x, each slot at the first-named end. `mark`
 // is zero-filled scratch indexed by node and left zero.
 template <typename Visit>
-void ForEachTriangleAt(const SortedAdjacency& graph, int32_t x, std::vector<int64_t>& mark, Visit visit) {
+void ForEachTriangleAt(const SortedAdjacency& graph, int32_t x, std::vector<uint32_t>& mark, Visit visit) {
     const auto ofX = graph.Neighbors(x);
     const int64_t baseX = graph.First(x);
-    for (size_t k = 0; k < ofX.size() && ofX[k] < x; ++k) mark[ofX[k]] = baseX + static_cast<int64_t>(k) + 1;
+    for (size_t k = 0; k < ofX.size() && ofX[k] < x; ++k) mark[ofX[k]] = static_cast<uint32_t>(k) + 1;
     for (size_t k = 0; k < ofX.size() && ofX[k] < x; ++k) {
         const int32_t y = ofX[k];
         const auto ofY = graph.Neighbors(y);
@@ -294,7 +388,7 @@ void ForEachTriangleAt(const SortedAdjacency& graph, int32_t x, std::vector<int6
         for (size_t j = 0; j < ofY.size() && ofY[j] < y; ++j) {
             const int32_t z = ofY[j];
             if (mark[z] == 0) continue;
-            visit(x, y, z, baseX + static_cast<int64_t>(k), mark[z] - 1, baseY + static_cast<int64_t>(j));
+            visit(x, y, z, baseX + static_cast<int64_t>(k), baseX + mark[z] - 1, baseY + static_cast<int64_t>(j));
         }
     }
     for (size_t k = 0; k < ofX.size() && ofX[k] < x; ++k) mark[ofX[k]] = 0;
@@ -311,7 +405,7 @@ template <typename Int>
 void BasicFiveNodeCounts<Int>::CountEdgeTriangles() {
     ForEachNode(16, [&](Scratch& scratch, int32_t x) {
         ForEachTriangleAt(graph_, x, scratch.mark, [&](int32_t, int32_t, int32_t, int64_t xy, int64_t xz, int64_t yz) {
-            for (int64_t s : {xy, xz, yz}) Add(t_[s], 1), Add(t_[reverse_[s]], 1);
+            for (int64_t s : {xy, xz, yz}) Add(t_[s], 1u), Add(t_[reverse_[s]], 1u);
         });
     });
 }
@@ -321,7 +415,7 @@ template <typename Int>
 void BasicFiveNodeCounts<Int>::CountNeighbourSums() {
     auto d = [&](int32_t v) { return static_cast<Int>(graph_.Degree(v)); };
     ForEachNode(256, [&](Scratch&, int32_t v) {
-        auto& s = node_[v];
+        const auto s = Sums(v);
         const auto neighbors = graph_.Neighbors(v);
         Int onEdges = 0;
         for (size_t k = 0; k < neighbors.size(); ++k) {
@@ -330,64 +424,81 @@ void BasicFiveNodeCounts<Int>::CountNeighbourSums() {
             s[kDegreeSum] += d(u);
             s[kSquareSum] += d(u) * d(u);
             s[kEdgeTriDeg] += t * d(u);
-            s[kEdgeTriSquare] += t * d(u) * d(u);
-            s[kEdgeTri2Deg] += t * t * d(u);
             s[kEdgeTri2] += t * t;
             onEdges += t;
         }
         s[kTriangles] = onEdges / 2;
-        s[kLeafTriples] = d(v) > 0 ? TriplesOf<Int>(d(v) - 1) : 0;
     });
     ForEachNode(256, [&](Scratch&, int32_t v) {
-        auto& s = node_[v];
-        const auto neighbors = graph_.Neighbors(v);
-        for (size_t k = 0; k < neighbors.size(); ++k) {
-            const auto& o = node_[neighbors[k]];
-            const Int t = t_[graph_.First(v) + static_cast<int64_t>(k)];
-            s[kWalks3] += o[kDegreeSum];
-            s[kSquareSum2] += o[kSquareSum];
-            s[kDegreeS1Sum] += d(neighbors[k]) * o[kDegreeSum];
-            s[kTriangleSum] += o[kTriangles];
-            s[kTriangleDegSum] += o[kTriangles] * d(neighbors[k]);
-            s[kEdgeTriDegSum] += o[kEdgeTriDeg];
-            s[kEdgeTriS1] += t * o[kDegreeSum];
-            s[kEdgeTriTri] += t * o[kTriangles];
-            s[kEdgeTri2Sum] += o[kEdgeTri2];
-            s[kLeafTripleSum] += o[kLeafTriples];
-        }
-    });
-    ForEachNode(256, [&](Scratch&, int32_t v) {
-        auto& s = node_[v];
+        const auto s = Sums(v);
         for (int32_t u : graph_.Neighbors(v)) {
-            s[kWalks4] += node_[u][kWalks3];
-            s[kTriangleSum2] += node_[u][kTriangleSum];
+            s[kWalks3] += Sums(u)[kDegreeSum];
+            s[kTriangleSum] += Sums(u)[kTriangles];
         }
     });
+}
+
+// The cold sums of v, from its edges and its neighbours' hot sums once
+// every pass has run.
+template <typename Int>
+std::array<Int, BasicFiveNodeCounts<Int>::kColdSums> BasicFiveNodeCounts<Int>::ColdSumsOf(int32_t v) const {
+    std::array<Int, kColdSums> sums{};
+    const SumsOf<Int, ColdSum> c{sums.data()};
+    const auto neighbors = graph_.Neighbors(v);
+    for (size_t k = 0; k < neighbors.size(); ++k) {
+        const int64_t slot = graph_.First(v) + static_cast<int64_t>(k);
+        const auto o = Sums(neighbors[k]);
+        const Int du = static_cast<Int>(graph_.Degree(neighbors[k]));
+        const Int t = t_[slot];
+        c[kWalks4] += o[kWalks3];
+        c[kSquareSum2] += o[kSquareSum];
+        c[kDegreeS1Sum] += du * o[kDegreeSum];
+        c[kLeafTripleSum] += TriplesOf<Int>(du - 1);  // du >= 1: u is v's neighbour
+        c[kTriangleSum2] += o[kTriangleSum];
+        c[kTriangleDegSum] += o[kTriangles] * du;
+        c[kEdgeTriDegSum] += o[kEdgeTriDeg];
+        c[kEdgeTriS1] += t * o[kDegreeSum];
+        c[kEdgeTriSquare] += t * du * du;
+        c[kEdgeTriTri] += t * o[kTriangles];
+        c[kEdgeTri2Deg] += t * t * du;
+        c[kEdgeTri2Sum] += o[kEdgeTri2];
+        c[kDiamondSideSum] += o[kDiamondSide];
+        c[kEdgeTriTdeg] += t * tdeg_[slot];
+        c[kCycleSum] += o[kCycles];
+        c[kEdgeCycleDeg] += c4e_[slot] * du;
+        c[kCliqueSum] += o[kCliques];
+        c[kSharedTrianglePairs] += PairsOf<Int>(t);
+        c[kHouseSide] += t * c4e_[slot];
+        c[kBookSpine] += TriplesOf<Int>(t);
+    }
+    return sums;
 }
 
 // Edges among the members of a small group, as pairs of member indices
 // i < j, and each member's number of them. listOf(u) is a sorted list that
 // holds every member joined to u (its neighbours, or just those within the
 // pivot's upper neighbourhood); a short list is scanned for marked members,
-// a long one searched for each later member.
+// a long one searched for each later member. Every node of the lists has a
+// place below `places` (placeOf), where its mark is kept.
 template <typename Int>
-template <typename ListOf>
-void BasicFiveNodeCounts<Int>::FindInnerEdges(Scratch& scratch, std::span<const int32_t> members,
-                                              ListOf listOf) const {
+template <typename ListOf, typename PlaceOf>
+void BasicFiveNodeCounts<Int>::FindInnerEdges(Scratch& scratch, std::span<const int32_t> members, size_t places,
+                                              ListOf listOf, PlaceOf placeOf) const {
+    if (scratch.groupTag.size() < places) scratch.groupTag.resize(places, 0);
     if (++scratch.stamp == 0) {  // the stamps wrapped: forget every old one
         std::fill(scratch.groupTag.begin(), scratch.groupTag.end(), 0);
         scratch.stamp = 1;
     }
     const uint64_t stamp = scratch.stamp;
     const size_t k = members.size();
-    for (size_t i = 0; i < k; ++i) scratch.groupTag[members[i]] = stamp << 32 | i;
+    for (size_t i = 0; i < k; ++i) scratch.groupTag[placeOf(members[i])] = stamp << 32 | i;
     scratch.innerEdges.clear();
     scratch.innerDegree.assign(k, 0);
     for (size_t i = 0; i < k; ++i) {
         const std::span<const int32_t> list = listOf(members[i]);
         if (list.size() <= 4 * k) {
             for (int32_t y : list) {
-                const uint64_t tag = scratch.groupTag[y];
+                const uint64_t tag = scratch.groupTag[placeOf(y)];
                 if (tag >> 32 == stamp && (tag & 0xffffffffu) > i) {
                     scratch.innerEdges.emplace_back(static_cast<uint32_t>(i), static_cast<uint32_t>(tag));
                 }
@@ -428,16 +539,16 @@ void BasicFiveNodeCounts<Int>::CountTopWedgeGroups() {
         std::vector<uint32_t>& count = scratch.count;
         std::vector<int32_t>& touched = scratch.touched;
         const auto [near, firstNearSlot] = above(x, x);
-        for (int32_t u : near) scratch.nearOf[u] = x;
+        for (size_t k = 0; k < near.size(); ++k) scratch.nearPlace[near[k]] = static_cast<uint32_t>(k) + 1;
         for (int32_t u : near) {
             for (int32_t w : above(u, x).first) {
                 if (count[w]++ == 0) touched.push_back(w);
             }
         }
-        auto kept = [&](int32_t w) { return count[w] >= 2 || scratch.nearOf[w] == x; };
+        auto kept = [&](int32_t w) { return count[w] >= 2 || scratch.nearPlace[w] != 0; };
         int64_t total = 0;
         for (int32_t w : touched) {
-            if (kept(w)) scratch.start[w] = total, total += count[w];
+            if (kept(w)) scratch.start[w] = static_cast<uint32_t>(total), total += count[w];
         }
         scratch.middles.resize(total);
         scratch.members.resize(total);
@@ -447,7 +558,8 @@ void BasicFiveNodeCounts<Int>::CountTopWedgeGroups() {
             for (size_t j = 0; j < ends.size(); ++j) {
                 if (!kept(ends[j])) continue;
                 const int64_t at = scratch.start[ends[j]]++;
-                scratch.middles[at] = {u, firstNearSlot + static_cast<int64_t>(k), firstSlot + static_cast<int64_t>(j)};
+                scratch.middles[at] = {u, static_cast<uint32_t>(firstNearSlot + static_cast<int64_t>(k)),
+                                       static_cast<uint32_t>(firstSlot + static_cast<int64_t>(j))};
                 scratch.members[at] = u;
             }
         }
@@ -458,12 +570,12 @@ void BasicFiveNodeCounts<Int>::CountTopWedgeGroups() {
                              std::span<const int32_t>(scratch.members.data() + first, static_cast<size_t>(k))};
         };
 
-        auto& sx = node_[x];
+        const auto sx = Sums(x);
         for (int32_t w : touched) {
             const Int k = count[w];
             if (k < 2) continue;
             const auto [group, members] = groupOf(w);
-            auto& sw = node_[w];
+            const auto sw = Sums(w);
             Int degrees = 0, roofsAtW = 0, roofsAtX = 0;
             for (Int i = 0; i < k; ++i) {
                 degrees += d(group[i].node);
@@ -477,7 +589,7 @@ void BasicFiveNodeCounts<Int>::CountTopWedgeGroups() {
             Add(sx[kThetaPair], TriplesOf<Int>(k)), Add(sw[kThetaPair], TriplesOf<Int>(k));
             for (Int i = 0; i < k; ++i) {
                 const typename Scratch::Middle& m = group[i];
-                auto& su = node_[m.node];
+                const auto su = Sums(m.node);
                 Add(su[kCycles], k - 1);
                 Add(su[kCycleOppositeDeg], degrees - d(m.node));
                 Add(su[kHouseBase], roofsAtW + roofsAtX - t_[m.slotToC] - t_[m.slotFromB]);
@@ -488,9 +600,10 @@ void BasicFiveNodeCounts<Int>::CountTopWedgeGroups() {
 
             // The members are upper neighbours of x; each one's joined
             // members lie in its own group (its neighbours among them).
-            FindInnerEdges(scratch, members, [&](int32_t u) {
-                return count[u] != 0 ? groupOf(u).second : std::span<const int32_t>();
-            });
+            FindInnerEdges(
+                scratch, members, near.size(),
+                [&](int32_t u) { return count[u] != 0 ? groupOf(u).second : std::span<const int32_t>(); },
+                [&](int32_t u) { return scratch.nearPlace[u] - 1; });
             const std::vector<Int>& inner = scratch.innerDegree;
             const Int edges = scratch.innerEdges.size();
             scratch.rimExtra.assign(k, 0);
@@ -500,7 +613,7 @@ void BasicFiveNodeCounts<Int>::CountTopWedgeGroups() {
             }
             Int wheels = 0;
             for (Int i = 0; i < k; ++i) {
-                auto& su = node_[group[i].node];
+                const auto su = Sums(group[i].node);
                 const Int asHub = PairsOf<Int>(inner[i]);
                 wheels += asHub;
                 Add(su[kBridgedChord], inner[i] * (k - 2));
@@ -519,20 +632,22 @@ void BasicFiveNodeCounts<Int>::CountTopWedgeGroups() {
             if (count[p] < 2) continue;
             for (int32_t q : groupOf(p).second) {
                 for (int32_t r : groupOf(q).second) {
-                    if (r != p && scratch.localCount[r]++ == 0) scratch.localTouched.push_back(r);
+                    if (r != p && scratch.mark[r]++ == 0) scratch.localTouched.push_back(r);
                 }
             }
             Int cycles = 0;
-            for (int32_t r : scratch.localTouched) cycles += PairsOf<Int>(scratch.localCount[r]), scratch.localCount[r] = 0;
+            for (int32_t r : scratch.localTouched) {
+                cycles += PairsOf<Int>(static_cast<Int>(std::exchange(scratch.mark[r], 0)));
+            }
             scratch.localTouched.clear();
-            Add(node_[p][kWheelRim], cycles);
+            Add(Sums(p)[kWheelRim], cycles);
             corners += cycles;
         }
         Add(sx[kWheelHub], corners / 4);
 
         for (int32_t w : touched) count[w] = 0;
         touched.clear();
-        for (int32_t u : near) scratch.nearOf[u] = -1;
+        for (int32_t u : near) scratch.nearPlace[u] = 0;
     });
 }
 
@@ -550,8 +665,8 @@ void BasicFiveNodeCounts<Int>::CountTriangleSums() {
         if (lowerCount < 2) return;
         // The local lists of the lower neighbours: a short list is scanned
         // against the marked places of x's list, a long one searched.
-        std::vector<int64_t>& placeOf = scratch.mark;
-        for (size_t j = 0; j < ofX.size(); ++j) placeOf[ofX[j]] = static_cast<int64_t>(j) + 1;
+        std::vector<uint32_t>& placeOf = scratch.mark;
+        for (size_t j = 0; j < ofX.size(); ++j) placeOf[ofX[j]] = static_cast<uint32_t>(j) + 1;
         scratch.localLists.clear();
         scratch.localStart.resize(lowerCount + 1);
         for (size_t k = 0; k < lowerCount; ++k) {
@@ -562,15 +677,15 @@ void BasicFiveNodeCounts<Int>::CountTriangleSums() {
             const int64_t baseY = graph_.First(y);
             if (ofY.size() <= 8 * ofX.size()) {
                 for (size_t i = 0; i < ofY.size(); ++i) {
-                    const int64_t place = placeOf[ofY[i]];
-                    if (place != 0) scratch.localLists.emplace_back(static_cast<uint32_t>(place - 1),
-                                                                    baseY + static_cast<int64_t>(i));
+                    const uint32_t place = placeOf[ofY[i]];
+                    if (place != 0) scratch.localLists.emplace_back(place - 1, static_cast<uint32_t>(baseY) + i);
                 }
             } else {
                 for (size_t j = 0; j < ofX.size(); ++j) {
                     const auto at = std::lower_bound(ofY.begin(), ofY.end(), ofX[j]);
                     if (at != ofY.end() && *at == ofX[j]) {
-                        scratch.localLists.emplace_back(static_cast<uint32_t>(j), baseY + (at - ofY.begin()));
+                        scratch.localLists.emplace_back(static_cast<uint32_t>(j),
+                                                        static_cast<uint32_t>(baseY + (at - ofY.begin())));
                     }
                 }
             }
@@ -607,9 +722,9 @@ void BasicFiveNodeCounts<Int>::AddTriangleSums(int32_t x, int32_t y, int32_t z, 
     auto d = [&](int32_t v) { return static_cast<Int>(graph_.Degree(v)); };
     const Int dx = d(x), dy = d(y), dz = d(z);
     const Int txy = t_[xy], txz = t_[xz], tyz = t_[yz];
-    auto& sx = node_[x];
-    auto& sy = node_[y];
-    auto& sz = node_[z];
+    const auto sx = Sums(x);
+    const auto sy = Sums(y);
+    const auto sz = Sums(z);
     Add(sx[kTrianglePairDeg], dy * dz), Add(sy[kTrianglePairDeg], dx * dz), Add(sz[kTrianglePairDeg], dx * dy);
     Add(sx[kDiamondSideDeg], tyz * (dy + dz));
     Add(sy[kDiamondSideDeg], txz * (dx + dz));
@@ -639,7 +754,7 @@ void BasicFiveNodeCounts<Int>::AddTriangleSums(int32_t x, int32_t y, int32_t z, 
 // its place the slot at x, so every triangle count read is one load.
 template <typename Int>
 void BasicFiveNodeCounts<Int>::AddCliquesOn(Scratch& scratch, int32_t x, int32_t y, int32_t z, int64_t xy, int64_t xz,
-                                  int64_t yz, std::span<const std::pair<uint32_t, int64_t>> listOfZ, uint32_t placeY,
+                                  int64_t yz, std::span<const std::pair<uint32_t, uint32_t>> listOfZ, uint32_t placeY,
                                   uint32_t placeZ) {
     const SortedAdjacency& graph = graph_;
     auto d = [&](int32_t v) { return static_cast<Int>(graph.Degree(v)); };
@@ -653,15 +768,15 @@ void BasicFiveNodeCounts<Int>::AddCliquesOn(Scratch& scratch, int32_t x, int32_t
         if (marked == 0 || place == placeY || place == placeZ) continue;
         ++k;
         common.push_back(ofX[place]);
-        auto& s = node_[ofX[place]];
-        Add(s[kCliqueJoined], t_[baseX + place] + t_[marked - 1] + t_[slotAtZ] - 6);
+        const auto s = Sums(ofX[place]);
+        Add(s[kCliqueJoined], Int{t_[baseX + place]} + t_[marked - 1] + t_[slotAtZ] - 6);
     }
     if (k == 0) return;
     for (int64_t slot : {xy, xz, yz}) Add(k4e_[slot], k), Add(k4e_[reverse_[slot]], k);
-    for (int32_t v : {x, y, z}) Add(node_[v][kNearCliqueOn], PairsOf<Int>(k));
-    const Int sideTriangles = t_[xy] + t_[xz] + t_[yz] - 6;
+    for (int32_t v : {x, y, z}) Add(Sums(v)[kNearCliqueOn], PairsOf<Int>(k));
+    const Int sideTriangles = Int{t_[xy]} + t_[xz] + t_[yz] - 6;
     for (int32_t w : common) {
-        auto& s = node_[w];
+        const auto s = Sums(w);
         Add(s[kCliques], 1);
         Add(s[kCliqueDegrees], d(x) + d(y) + d(z));
         Add(s[kNearCliqueOff], k - 1);
@@ -672,7 +787,7 @@ void BasicFiveNodeCounts<Int>::AddCliquesOn(Scratch& scratch, int32_t x, int32_t
         if (common[i] < x) continue;
         for (size_t j = i + 1; j < common.size(); ++j) {
             if (common[j] < x || !Joined(graph, common[i], common[j])) continue;
-            for (int32_t v : {x, y, z, common[i], common[j]}) Add(node_[v][kFiveCliques], 1);
+            for (int32_t v : {x, y, z, common[i], common[j]}) Add(Sums(v)[kFiveCliques], 1);
         }
     }
 }
@@ -684,7 +799,7 @@ void BasicFiveNodeCounts<Int>::AddCliquesOn(Scratch& scratch, int32_t x, int32_t
 // other node (as b) loses 1, and x loses 1 (half of the 2 it was given).
 template <typename Int>
 void BasicFiveNodeCounts<Int>::TakeAwayCommonClosings(Scratch& scratch, int32_t x, int32_t y, int32_t z) {
-    std::vector<Int>& cycles = scratch.fiveCycles;
+    auto takeAway = [&](int32_t v, Int amount) { AddFiveCycles(scratch, v, Int{0} - amount); };
     const int32_t lowest = z;  // z < y < x
     const int32_t nodes[3] = {x, y, z};
     for (int i = 0; i < 3; ++i) {
@@ -693,45 +808,27 @@ void BasicFiveNodeCounts<Int>::TakeAwayCommonClosings(Scratch& scratch, int32_t 
         const auto below = ofA.first(static_cast<size_t>(lowerEnd - ofA.begin()));
         const Int ways = below.size();
         if (ways == 0) continue;
-        cycles[nodes[i]] -= 2 * ways;
-        cycles[nodes[(i + 1) % 3]] -= ways;
-        cycles[nodes[(i + 2) % 3]] -= ways;
-        for (int32_t w : below) cycles[w] -= 1;
+        takeAway(nodes[i], 2 * ways);
+        takeAway(nodes[(i + 1) % 3], ways);
+        takeAway(nodes[(i + 2) % 3], ways);
+        for (int32_t w : below) takeAway(w, 1);
     }
 }
 
-// Sums over triangles of the per-edge totals of the passes before, then
-// per-node sums over edges.
+// Sums over triangles of the per-edge totals of the passes before.
 template <typename Int>
 void BasicFiveNodeCounts<Int>::CountTriangleSumsOfEdgeTotals() {
     ForEachNode(16, [&](Scratch& scratch, int32_t pivot) {
         ForEachTriangleAt(graph_, pivot, scratch.mark,
                           [&](int32_t x, int32_t y, int32_t z, int64_t xy, int64_t xz, int64_t yz) {
             auto add = [&](int32_t v, int64_t slot) {
-                auto& s = node_[v];
+                const auto s = Sums(v);
                 Add(s[kOppositeTdeg], tdeg_[slot]);
                 Add(s[kFanEnd], fanSide_[slot] + fanSide_[reverse_[slot]]);
                 Add(s[kOppositeCliques], k4e_[slot]);
             };
             add(x, yz), add(y, xz), add(z, xy);
         });
-    });
-    auto d = [&](int32_t v) { return static_cast<Int>(graph_.Degree(v)); };
-    ForEachNode(256, [&](Scratch&, int32_t v) {
-        auto& s = node_[v];
-        const auto neighbors = graph_.Neighbors(v);
-        for (size_t k = 0; k < neighbors.size(); ++k) {
-            const int64_t slot = graph_.First(v) + static_cast<int64_t>(k);
-            const int32_t u = neighbors[k];
-            s[kEdgeTriTdeg] += t_[slot] * tdeg_[slot];
-            s[kBookSpine] += TriplesOf<Int>(t_[slot]);
-            s[kEdgeCycleDeg] += c4e_[slot] * d(u);
-            s[kHouseSide] += t_[slot] * c4e_[slot];
-            s[kDiamondSideSum] += node_[u][kDiamondSide];
-            s[kCycleSum] += node_[u][kCycles];
-            s[kCliqueSum] += node_[u][kCliques];
-            s[kSharedTrianglePairs] += PairsOf<Int>(t_[slot]);
-        }
     });
 }
 
@@ -745,70 +842,74 @@ template <typename Int>
 void BasicFiveNodeCounts<Int>::CountAcrossNearPairs(Scratch& scratch, int32_t x, int32_t a) {
     std::vector<std::pair<int32_t, int32_t>>& ends = scratch.pairEnds;
     if (ends.empty()) return;
-    // Group the middles by far end c, in linear time: mark[c] counts c's
-    // middles, then holds where c's group starts in `bucketed`.
-    std::vector<int64_t>& at = scratch.mark;
+    // Group the middles by far end c, in linear time: farAt at c's place
+    // among x's upper neighbours counts c's middles, then holds where c's
+    // group starts in `bucketed`.
+    std::vector<uint32_t>& farAt = scratch.farAt;
+    auto at = [&](int32_t c) -> uint32_t& { return farAt[scratch.nearPlace[c] - 1]; };
     std::vector<int32_t>& far = scratch.localTouched;
     for (const auto& [c, b] : ends) {
-        if (at[c]++ == 0) far.push_back(c);
+        if (at(c)++ == 0) far.push_back(c);
     }
     int64_t total = 0;
     for (int32_t c : far) {
-        const int64_t k = at[c];
-        at[c] = total;
+        const int64_t k = at(c);
+        at(c) = static_cast<uint32_t>(total);
         total += k;
     }
     scratch.bucketed.resize(static_cast<size_t>(total));
-    for (const auto& [c, b] : ends) scratch.bucketed[static_cast<size_t>(at[c]++)] = b;
+    for (const auto& [c, b] : ends) scratch.bucketed[static_cast<size_t>(at(c)++)] = b;
     // Every middle is a neighbour of a above x, and so is every middle
     // joined to it: each middle's neighbours within that set are listed
     // once, when a group first needs them, and shared by all its groups.
     const auto ofA = graph_.Neighbors(a);
     const size_t firstAbove = static_cast<size_t>(std::upper_bound(ofA.begin(), ofA.end(), x) - ofA.begin());
-    for (size_t i = firstAbove; i < ofA.size(); ++i) scratch.placeInA[ofA[i]] = static_cast<int32_t>(i) + 1;
+    std::vector<uint32_t>& placeInA = scratch.mark;  // place + 1 in a's list, for a's upper neighbours
+    for (size_t i = firstAbove; i < ofA.size(); ++i) placeInA[ofA[i]] = static_cast<uint32_t>(i) + 1;
     scratch.memberRange.assign(ofA.size(), {-1, -1});
     scratch.memberLists.clear();
     auto withinA = [&](int32_t b) {
-        auto& [from, to] = scratch.memberRange[static_cast<size_t>(scratch.placeInA[b] - 1)];
+        auto& [from, to] = scratch.memberRange[placeInA[b] - 1];
         if (from < 0) {
             from = static_cast<int64_t>(scratch.memberLists.size());
             const auto ofB = graph_.Neighbors(b);
             for (auto w = std::upper_bound(ofB.begin(), ofB.end(), x); w != ofB.end(); ++w) {
-                if (scratch.placeInA[*w] != 0) scratch.memberLists.push_back(*w);
+                if (placeInA[*w] != 0) scratch.memberLists.push_back(*w);
             }
             to = static_cast<int64_t>(scratch.memberLists.size());
         }
         return std::span<const int32_t>(scratch.memberLists.data() + from, static_cast<size_t>(to - from));
     };
-    auto& sx = node_[x];
-    auto& sa = node_[a];
+    const auto sx = Sums(x);
+    const auto sa = Sums(a);
     int64_t from = 0;
     for (int32_t c : far) {
-        const int64_t to = at[c];
-        at[c] = 0;
+        const int64_t to = at(c);
+        at(c) = 0;
         const Int k = static_cast<Int>(to - from);
         const std::span<const int32_t> members(scratch.bucketed.data() + from, static_cast<size_t>(to - from));
         from = to;
         if (k < 2) continue;
-        auto& sc = node_[c];
+        const auto sc = Sums(c);
         Int nearMiddles = 0;
-        for (int32_t b : members) nearMiddles += scratch.nearOf[b] == x;
+        for (int32_t b : members) nearMiddles += scratch.nearPlace[b] != 0;
         const Int thetas = PairsOf<Int>(k);
         Add(sx[kThetaSide], thetas), Add(sa[kThetaPair], thetas), Add(sc[kThetaPair], thetas);
-        FindInnerEdges(scratch, members, withinA);
+        FindInnerEdges(scratch, members, ofA.size(), withinA,
+                       [&](int32_t b) { return placeInA[b] - 1; });
         const Int edges = scratch.innerEdges.size();
         const Int chordAtX = nearMiddles * (k - 1);
         Add(sx[kBridgedEnd], edges), Add(sx[kBridgedChord], chordAtX);
         Add(sa[kBridgedSide], edges + chordAtX), Add(sc[kBridgedSide], edges + chordAtX);
         for (size_t i = 0; i < members.size(); ++i) {
-            auto& sb = node_[members[i]];
-            const Int near = scratch.nearOf[members[i]] == x ? 1 : 0;
+            const auto sb = Sums(members[i]);
+            const Int near = scratch.nearPlace[members[i]] != 0 ? 1 : 0;
             Add(sb[kThetaSide], k - 1);
             Add(sb[kBridgedChord], scratch.innerDegree[i] + near * (k - 1));
             Add(sb[kBridgedEnd], nearMiddles - near);
         }
     }
-    for (size_t i = firstAbove; i < ofA.size(); ++i) scratch.placeInA[ofA[i]] = 0;
+    for (size_t i = firstAbove; i < ofA.size(); ++i) placeInA[ofA[i]] = 0;
     far.clear();
     ends.clear();
 }
@@ -831,14 +932,17 @@ void BasicFiveNodeCounts<Int>::CountFiveCycles() {
         std::vector<uint32_t>& count = scratch.count;
         const auto ofX = graph.Neighbors(x);
         const auto above = ofX.subspan(static_cast<size_t>(std::upper_bound(ofX.begin(), ofX.end(), x) - ofX.begin()));
-        for (int32_t a : above) {
-            scratch.nearOf[a] = x;
+        if (scratch.farAt.size() < above.size()) scratch.farAt.resize(above.size(), 0);
+        for (size_t k = 0; k < above.size(); ++k) {
+            const int32_t a = above[k];
+            scratch.nearPlace[a] = static_cast<uint32_t>(k) + 1;
             for (int32_t b : graph.Neighbors(a)) {
                 if (b > x && count[b]++ == 0) scratch.touched.push_back(b);
             }
         }
         // Once per middle b: its sums over upper neighbours, and those that are near.
         scratch.nearEnds.clear();
+        scratch.middleSums.resize(scratch.touched.size());
         for (size_t i = 0; i < scratch.touched.size(); ++i) {
             if (i + 2 < scratch.touched.size()) {
                 __builtin_prefetch(graph.targets.data() + graph.offsets[scratch.touched[i + 2]]);
@@ -847,18 +951,15 @@ void BasicFiveNodeCounts<Int>::CountFiveCycles() {
             const auto ofB = graph.Neighbors(b);
             Int sum = 0;
             uint32_t ends = 0;
-            scratch.start[b] = static_cast<int64_t>(scratch.nearEnds.size());
+            const auto nearStart = static_cast<uint32_t>(scratch.nearEnds.size());
             for (auto c = std::upper_bound(ofB.begin(), ofB.end(), x); c != ofB.end(); ++c) {
                 sum += count[*c];
                 ends += count[*c] != 0;
-                if (scratch.nearOf[*c] == x) scratch.nearEnds.push_back(*c);
+                if (scratch.nearPlace[*c] != 0) scratch.nearEnds.push_back(*c);
             }
-            scratch.closingSum[b] = sum;
-            scratch.closingEnds[b] = ends;
-            scratch.localCount[b] =
-                static_cast<uint32_t>(scratch.nearEnds.size() - static_cast<size_t>(scratch.start[b]));
+            scratch.start[b] = static_cast<uint32_t>(i);
+            scratch.middleSums[i] = {0, sum, ends, nearStart};
         }
-        std::vector<Int>& cycles = scratch.fiveCycles;
         Int atX = 0;
         for (int32_t a : above) {
             Int atA = 0;
@@ -866,41 +967,58 @@ void BasicFiveNodeCounts<Int>::CountFiveCycles() {
             const Int countA = count[a];
             const Int reachedA = countA != 0 ? 1 : 0;
             for (auto b = std::upper_bound(ofA.begin(), ofA.end(), x); b != ofA.end(); ++b) {
-                const Int bNear = scratch.nearOf[*b] == x ? 1 : 0;
-                const Int closing =
-                    scratch.closingSum[*b] - countA - bNear * (scratch.closingEnds[*b] - reachedA);
+                const Int bNear = scratch.nearPlace[*b] != 0 ? 1 : 0;
+                auto& middle = scratch.middleSums[static_cast<size_t>(scratch.start[*b])];
+                const Int closing = middle.closingSum - countA - bNear * (middle.closingEnds - reachedA);
                 atX += closing;
                 atA += closing;
-                cycles[*b] += closing;
-                const int32_t* nearEnd = scratch.nearEnds.data() + scratch.start[*b];
-                for (uint32_t k = 0; k < scratch.localCount[*b]; ++k) {
-                    if (nearEnd[k] > a) scratch.pairEnds.emplace_back(nearEnd[k], *b);
+                middle.cycles += closing;
+                const size_t place = scratch.start[*b];
+                const size_t nearEnd = place + 1 < scratch.middleSums.size() ? scratch.middleSums[place + 1].nearStart
+                                                                             : scratch.nearEnds.size();
+                for (size_t k = middle.nearStart; k < nearEnd; ++k) {
+                    if (scratch.nearEnds[k] > a) scratch.pairEnds.emplace_back(scratch.nearEnds[k], *b);
                 }
             }
-            cycles[a] += atA;
+            AddFiveCycles(scratch, a, atA);
             CountAcrossNearPairs(scratch, x, a);
         }
-        for (int32_t a : above) scratch.nearOf[a] = -1;
-        cycles[x] += atX / 2;
-        for (int32_t b : scratch.touched) count[b] = 0, scratch.localCount[b] = 0;
+        for (int32_t a : above) scratch.nearPlace[a] = 0;
+        AddFiveCycles(scratch, x, atX / 2);
+        // Each middle's share goes to its sums once per pivot.
+        for (size_t i = 0; i < scratch.touched.size(); ++i) {
+            const int32_t b = scratch.touched[i];
+            count[b] = 0;
+            AddFiveCycles(scratch, b, scratch.middleSums[i].cycles);
+        }
         scratch.touched.clear();
     });
-    // Each thread kept its own dense tally, far cheaper to add to than the
-    // nodes' wide rows.
+    if (!tallyPerWorker_) return;
     ForEachNode(1024, [&](Scratch&, int32_t v) {
         Int total = 0;
-        for (Scratch& scratch : scratch_) total += std::exchange(scratch.fiveCycles[v], 0);
-        node_[v][kFiveCycles] = total;
+        for (int worker = 0; worker < threads_; ++worker) total += std::exchange(scratch_[worker].fiveCycles[v], 0);
+        Sums(v)[kFiveCycles] = total;
     });
 }
 
 
 template <typename Int>
-void BasicFiveNodeCounts<Int>::FillRows(std::span<const LowerOrbitRowOf<Int>> lower, const RowSink& sink) {
+void BasicFiveNodeCounts<Int>::FillRows(NodeRowsOf<const Int> lower, const RowSink& sink) {
     const SortedAdjacency& graph = graph_;
+    // Where sink(v) overwrites v's hot sums, which its neighbours' cold sums
+    // read, every node's cold sums are made first and kept.
+    if (cold_.base != nullptr) {
+        ForEachNode(256, [&](Scratch&, int32_t v) {
+            const auto sums = ColdSumsOf(v);
+            std::copy(sums.begin(), sums.end(), cold_[v]);
+        });
+    }
     workers_->ForEach(graph.Size(), [&](int worker, int64_t node) {
         const int32_t v = static_cast<int32_t>(node);
-        const auto& s = node_[v];
+        const auto s = Sums(v);
+        std::array<Int, kColdSums> made;
+        if (cold_.base == nullptr) made = ColdSumsOf(v);
+        const SumsOf<const Int, ColdSum> c{cold_.base != nullptr ? cold_[v] : made.data()};
         FiveNodeRowOf<Int> row;
         const Int d = static_cast<Int>(graph.Degree(v));
         const Int t = s[kTriangles];
@@ -908,38 +1026,38 @@ void BasicFiveNodeCounts<Int>::FillRows(std::span<const LowerOrbitRowOf<Int>> lo
         // orbit, nodes off any enumerated triangle, cycle or clique free to
         // fall together.
         std::array<Int, kOrbitCount> cheap;  // only the cheap counts' entries are set and read
-        cheap[15] = s[kWalks4];                      // path end: walks of four steps
+        cheap[15] = c[kWalks4];                      // path end: walks of four steps
         cheap[16] = d * s[kWalks3];                  // a leaf on v, three steps on
         cheap[17] = s[kDegreeSum] * s[kDegreeSum];   // path centre: two steps each way
-        cheap[18] = s[kSquareSum2];                  // spider long leg: two steps, two leaves
-        cheap[19] = s[kDegreeS1Sum];                 // spider short leg
+        cheap[18] = c[kSquareSum2];                  // spider long leg: two steps, two leaves
+        cheap[19] = c[kDegreeS1Sum];                 // spider short leg
         cheap[20] = d * s[kSquareSum];               // spider leg middle
         cheap[21] = d * d * s[kDegreeSum];           // spider centre
-        cheap[24] = s[kEdgeTriDegSum];               // pendant a-d, triangle d-c-e, pendant e-b
+        cheap[24] = c[kEdgeTriDegSum];               // pendant a-d, triangle d-c-e, pendant e-b
         cheap[25] = 2 * s[kTrianglePairDeg];         // triangle node, pendants on both others
         cheap[26] = d * s[kEdgeTriDeg];              // triangle node with its pendant
-        cheap[27] = 2 * s[kTriangleSum2];            // tail end: two steps to a triangle
+        cheap[27] = 2 * c[kTriangleSum2];            // tail end: two steps to a triangle
         cheap[28] = 2 * d * s[kTriangleSum];         // tail middle
-        cheap[29] = s[kEdgeTriS1];                   // triangle node beside the tail's root
+        cheap[29] = c[kEdgeTriS1];                   // triangle node beside the tail's root
         cheap[30] = 2 * t * s[kDegreeSum];           // the tail's root
-        cheap[31] = 2 * s[kTriangleDegSum];          // pendant of a twin-pendant triangle
-        cheap[32] = s[kEdgeTriSquare];               // triangle node beside the twin pendants' root
-        cheap[35] = 2 * s[kCycleSum];                // pendant on a four-cycle
+        cheap[31] = 2 * c[kTriangleDegSum];          // pendant of a twin-pendant triangle
+        cheap[32] = c[kEdgeTriSquare];               // triangle node beside the twin pendants' root
+        cheap[35] = 2 * c[kCycleSum];                // pendant on a four-cycle
         cheap[36] = 2 * s[kCycleOppositeDeg];        // cycle node opposite the pendant's root
-        cheap[37] = s[kEdgeCycleDeg];                // cycle node beside it
+        cheap[37] = c[kEdgeCycleDeg];                // cycle node beside it
         cheap[38] = 2 * s[kCycles] * d;              // the pendant's root
-        cheap[39] = s[kEdgeTri2Sum];                 // pendant on a diamond's chord
+        cheap[39] = c[kEdgeTri2Sum];                 // pendant on a diamond's chord
         cheap[40] = s[kDiamondSideDeg];              // diamond node off the chord
-        cheap[41] = s[kEdgeTri2Deg];                 // chord end without the pendant
+        cheap[41] = c[kEdgeTri2Deg];                 // chord end without the pendant
         cheap[42] = d * s[kEdgeTri2];                // chord end with it
-        cheap[43] = 2 * s[kEdgeTriTri];              // bowtie wing: its triangle, another at the centre
-        cheap[45] = s[kDiamondSideSum];              // pendant on a diamond node off the chord
+        cheap[43] = 2 * c[kEdgeTriTri];              // bowtie wing: its triangle, another at the centre
+        cheap[45] = c[kDiamondSideSum];              // pendant on a diamond node off the chord
         cheap[46] = 2 * s[kOppositeTdeg];            // the other node off the chord
         cheap[47] = d * s[kDiamondSide];             // the pendant's root
-        cheap[48] = s[kEdgeTriTdeg];                 // chord end
+        cheap[48] = c[kEdgeTriTdeg];                 // chord end
         cheap[51] = s[kHouseBase];                   // house floor: a four-cycle, roof on the far edge
         cheap[52] = 2 * s[kHouseRoof];               // roof top: four-cycles through the far edge
-        cheap[53] = s[kHouseSide];                   // roof base: triangles times four-cycles on an edge
+        cheap[53] = c[kHouseSide];                   // roof base: triangles times four-cycles on an edge
         cheap[57] = 2 * s[kCliqueDegrees];           // four-clique node, pendant on another
         cheap[59] = s[kFanEnd];                      // fan: end of the path
         cheap[60] = s[kFanPath];                     // inner path node
@@ -951,16 +1069,16 @@ void BasicFiveNodeCounts<Int>::FillRows(std::span<const LowerOrbitRowOf<Int>> lo
             for (int k = 0; k < terms.count; ++k) value -= Int{terms.weight[k]} * lower[v][terms.orbit[k]];
             row[At(o)] = kTerms[i].stabilizer == 2 ? value / 2 : value;
         }
-        row[At(22)] = s[kLeafTripleSum];
+        row[At(22)] = c[kLeafTripleSum];
         row[At(23)] = QuadruplesOf<Int>(d);
         row[At(33)] = t * PairsOf<Int>(d - 2);
-        row[At(34)] = s[kFiveCycles];
-        row[At(44)] = PairsOf<Int>(t) - s[kSharedTrianglePairs];
+        row[At(34)] = threads_ == 1 ? fiveCycles_[v] : s[kFiveCycles];
+        row[At(44)] = PairsOf<Int>(t) - c[kSharedTrianglePairs];
         row[At(49)] = s[kThetaSide];
         row[At(50)] = s[kThetaPair];
         row[At(54)] = s[kBookPage];
-        row[At(55)] = s[kBookSpine];
-        row[At(56)] = s[kCliqueSum] - 3 * s[kCliques];
+        row[At(55)] = c[kBookSpine];
+        row[At(56)] = c[kCliqueSum] - 3 * s[kCliques];
         row[At(58)] = s[kCliques] * (d - 3);
         row[At(62)] = s[kBridgedEnd];
         row[At(63)] = s[kBridgedSide];

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "counts/CountTable.h"
+#include "engines/formulas/NodeRows.h"
 #include "graph/SortedAdjacency.h"
 #include "util/WorkerTeam.h"
 
@@ -55,38 +56,69 @@ public:
     std::span<const FiveNodeRow> Count(const SortedAdjacency& graph, std::span<const LowerOrbitRow> lower,
                                        WorkerTeam& workers);
 
+    // The per-node sums kept between the passes (hot: the enumerations add
+    // to them, neighbours read them), and those made from the neighbours'
+    // hot sums when the rows are filled (cold).
+    static constexpr int kHotSums = 35;
+    static constexpr int kColdSums = 20;
+
     // The same rows handed to sink(worker, v, row) one node at a time, on the
     // worker that finished them, and kept nowhere: the caller stores what it
-    // needs of them.
+    // needs of them. lower[v] holds the 15 counts of orbits 0..14 at v. The
+    // hot sums live in hot[v] (kHotSums values, whatever they held before;
+    // without a base, in storage of this object's own; never with a place,
+    // as the enumerations reach them without a lookup). A sink that
+    // overwrites hot[v] gives cold[v], room for kColdSums values, where every
+    // node's cold sums are kept before the first row is handed out; without
+    // it each node's are made as its row is.
     using RowSink = std::function<void(int worker, int32_t v, const FiveNodeRow& row)>;
-    void CountInto(const SortedAdjacency& graph, std::span<const LowerOrbitRow> lower, WorkerTeam& workers,
-                   const RowSink& sink);
+    void CountInto(const SortedAdjacency& graph, NodeRowsOf<const Int> lower, WorkerTeam& workers, const RowSink& sink,
+                   NodeRowsOf<Int> hot = {}, NodeRowsOf<Int> cold = {});
+
+    // Sizes the tables for parts of up to `nodes` nodes and `slots`
+    // neighbour slots at once, their memory untouched until a part uses it,
+    // so that a larger part later does not move them: a moved table's old
+    // memory stays resident in the heap beside the new one. hotLent: every
+    // count will be given room for the hot sums.
+    void Reserve(int32_t nodes, int64_t slots, bool hotLent);
+    // Gives back every table kept from one count to the next.
+    void Release();
 
 private:
     struct Scratch;
     template <typename Body>
     void ForEachNode(int64_t block, Body body);
-    void Add(Int& target, Int value) const;
+    template <typename T>
+    void AddTo(T& target, T value) const;
+    void Add(Int& target, Int value) const { AddTo(target, value); }
+    void Add(uint32_t& target, uint32_t value) const { AddTo(target, value); }
+    // Node v's hot sums, indexed by their names only.
+    auto Sums(int32_t v) const;
+    void AddFiveCycles(Scratch& scratch, int32_t v, Int amount);
 
     void PrepareSlots();
     void CountEdgeTriangles();
     void CountNeighbourSums();
-    template <typename ListOf>
-    void FindInnerEdges(Scratch& scratch, std::span<const int32_t> members, ListOf listOf) const;
+    template <typename ListOf, typename PlaceOf>
+    void FindInnerEdges(Scratch& scratch, std::span<const int32_t> members, size_t places, ListOf listOf,
+                        PlaceOf placeOf) const;
     void CountTopWedgeGroups();
     void CountTriangleSums();
     void AddTriangleSums(int32_t x, int32_t y, int32_t z, int64_t xy, int64_t xz, int64_t yz);
     void AddCliquesOn(Scratch& scratch, int32_t x, int32_t y, int32_t z, int64_t xy, int64_t xz, int64_t yz,
-                      std::span<const std::pair<uint32_t, int64_t>> listOfZ, uint32_t placeY, uint32_t placeZ);
-    static std::span<const std::pair<uint32_t, int64_t>> LocalList(const Scratch& scratch, size_t k);
+                      std::span<const std::pair<uint32_t, uint32_t>> listOfZ, uint32_t placeY, uint32_t placeZ);
+    static std::span<const std::pair<uint32_t, uint32_t>> LocalList(const Scratch& scratch, size_t k);
     void TakeAwayCommonClosings(Scratch& scratch, int32_t x, int32_t y, int32_t z);
     void CountTriangleSumsOfEdgeTotals();
     void CountFiveCycles();
     void CountAcrossNearPairs(Scratch& scratch, int32_t x, int32_t a);
-    void FillRows(std::span<const LowerOrbitRow> lower, const RowSink& sink);
+    std::array<Int, kColdSums> ColdSumsOf(int32_t v) const;
+    void FillRows(NodeRowsOf<const Int> lower, const RowSink& sink);
 
     SortedAdjacency graph_;
     WorkerTeam* workers_ = nullptr;
+    size_t reservedNodes_ = 0;  // per worker's scratch, from Reserve
+    bool tallyPerWorker_ = false;  // see AddFiveCycles
     int threads_ = 1;
     // Storage that only grows and is left unfilled when it does, so that the
     // workers, not the allocating thread, touch it first when they zero it.
@@ -102,14 +134,18 @@ private:
     };
 
     // Per slot (edge end).
-    Buffer<int64_t> reverse_;     // the slot of the same edge at its other end
-    Buffer<Int> t_;          // triangles on the edge
+    Buffer<uint32_t> reverse_;    // the slot of the same edge at its other end (slots fit 32 bits, see CountInto)
+    Buffer<uint32_t> t_;     // triangles on the edge (below the degrees, which fit 31 bits)
     Buffer<Int> c4e_;        // four-cycles through the edge
     Buffer<Int> k4e_;        // four-cliques holding the edge
     Buffer<Int> tdeg_;       // sum of the degrees of the edge's common neighbours
     Buffer<Int> fanSide_;    // at slot (c, e): sum over common neighbours d of c, e of t(d, e)
-    // Per node: the sums that the closed forms read, and the counts.
-    Buffer<std::array<Int, 64>> node_;
+    // Per node: the sums that the closed forms read, and the counts; the hot
+    // ones in ownHot_ unless the caller lends room for them.
+    NodeRowsOf<Int> hot_;
+    NodeRowsOf<Int> cold_;
+    Buffer<Int> ownHot_;
+    Buffer<Int> fiveCycles_;  // with one worker only: the five-cycles at each node
     Buffer<FiveNodeRow> rows_;  // only for Count
     // One per thread.
     std::vector<Scratch> scratch_;

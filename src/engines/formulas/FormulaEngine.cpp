@@ -4,7 +4,12 @@
 #include <array>
 #include <bit>
 #include <optional>
+#include <type_traits>
 #include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/SubgraphOrbitMatrix.h"
@@ -14,6 +19,7 @@
 #include "engines/formulas/ColorSplitLowerOrbits.h"
 #include "engines/formulas/FiveNodeCounts.h"
 #include "engines/formulas/FormulaGraph.h"
+#include "engines/formulas/NodeRows.h"
 #include "engines/formulas/NonInducedOrbits.h"
 #include "util/ProgressLine.h"
 #include "util/SystemLimits.h"
@@ -43,6 +49,21 @@ Palette ReadPalette(const Network& network) {
 // so larger colour sets need no count: their exact counts are 0.
 bool CanHold(uint32_t colorSet, int sizeLimit) { return std::popcount(colorSet) <= sizeLimit; }
 
+// A node's run of 73 counts holds its counts of orbits 0..14 and every
+// five-node sum while it is lent as work space (ColorSetCounts::WorkRows).
+static_assert(15 + FiveNodeCounts::kHotSums + FiveNodeCounts::kColdSums <= kOrbitCount);
+
+// Returns the heap's free pages to the system. The tables of the parts
+// before the last grew part by part, each growth leaving the smaller table's
+// memory free but resident in the heap of the thread that had it (20 MB at
+// 15 threads on ba_100k_5 with 31 colour sets), where the last part's
+// tables, of other sizes, do not reuse it.
+void GiveBackFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 // The counts of one run, computed in Int and stored in Store (the count
 // table's width; Int is at least as wide). CountEverySet counts the induced
 // occurrences of every node in the part allowed by each colour set q (the
@@ -58,20 +79,28 @@ public:
     ColorSetCounts(const Network& network, const Palette& palette, const CountSettings& settings,
                    CountTable& table, WorkerTeam& workers)
         : network_(network), table_(table), palette_(palette), M_(settings.colorSets), sizeLimit_(settings.sizeLimit),
-          orbits_(OrbitCountForSizeLimit(settings.sizeLimit)), workers_(workers), grouped_(network, palette.bits, workers) {
+          orbits_(OrbitCountForSizeLimit(settings.sizeLimit)), workers_(workers) {
+        grouped_.emplace(network, palette.bits, workers);
         if (settings.showProgress) progress_.emplace();
     }
 
     void CountEverySet() {
         GuessWork();
         TouchTable();
+        // Every table sized for the whole network at once (their memory
+        // untouched until a part uses it), so that no larger part moves them.
+        counter_.Reserve(network_.Size(), grouped_->Slots());
+        if (sizeLimit_ == 5) five_.Reserve(network_.Size(), grouped_->Slots(), LendingFor(false) == Lending::kFlat);
+        if (LendingFor(false) == Lending::kNone) rows_.reserve(network_.nodes.size());
+        std::vector<uint32_t> parts;
         if (palette_.uncolored) {
             uncolored_.assign(network_.nodes.size() * orbits_, 0);
-            CountSet(0);
+            parts.push_back(0);
         }
         for (uint32_t q = 1; q < 32; ++q) {
-            if ((q & ~palette_.present) == 0 && CanHold(q, sizeLimit_)) CountSet(q);
+            if ((q & ~palette_.present) == 0 && CanHold(q, sizeLimit_)) parts.push_back(q);
         }
+        for (uint32_t q : parts) CountSet(q, q == parts.back());
         ShowProgress(0);
     }
 
@@ -84,7 +113,8 @@ public:
         for (uint32_t q = 1; q < 32; ++q) {
             if ((q & ~palette_.present) == 0 && CanHold(q, sizeLimit_)) held.push_back(q);
         }
-        graph_.Build(grouped_, 31, workers_);
+        graph_.Build(*grouped_, 31, workers_);
+        grouped_.reset();
         std::vector<uint8_t> bits(static_cast<size_t>(graph_.Size()));
         for (int32_t v = 0; v < graph_.Size(); ++v) bits[v] = palette_.bits[graph_.NodeIndex(v)];
         const ExactColorSets inversion(palette_.present, sizeLimit_);
@@ -142,21 +172,37 @@ private:
     }
 
     // Counts the part of colour set q into uncolored_ (q = 0) or the run of
-    // set q in each node's vector (a node outside the part keeps its 0s).
-    void CountSet(uint32_t q) {
+    // set q in each node's vector (a node outside the part keeps its 0s);
+    // the last part of the run is `last`.
+    void CountSet(uint32_t q, bool last) {
         const double partWork = PartWork(q);
         ShowProgress(0);
-        graph_.Build(grouped_, q, workers_);
+        // The last part (the largest) takes the memory of everything kept
+        // for the next one: the colour-grouped lists, rows_ where the table
+        // lends the room instead, and while its four-node counts run the
+        // five-node counts' tables.
+        graph_.Build(*grouped_, q, workers_);
+        if (last) {
+            grouped_.reset();
+            five_.Release();
+            if (LendingFor(true) != Lending::kNone) rows_ = {};
+            GiveBackFreedMemory();
+        }
         // Shares of the part's time measured on a large sparse network: at
         // size limit 5 the five-node counts take four fifths of it.
         const bool five = sizeLimit_ == 5;
         ShowProgress((five ? 0.05 : 0.1) * partWork);
-        counter_.Count(graph_, std::min(sizeLimit_, 4), workers_, rows_);
+        const Lending lent = LendingFor(last);
+        const NodeRowsOf<Int> work = WorkRows(q, lent);
+        counter_.Count(graph_, std::min(sizeLimit_, 4), workers_, work);
         ShowProgress((five ? 0.15 : 0.9) * partWork);
         // Orbits 0..72 of one node: its counts within q, narrowed to Store
         // (every count within q fits it, CountBound.h).
         auto store = [&](int32_t v, const Int* induced) {
             const int64_t node = graph_.NodeIndex(v);
+            if constexpr (std::is_same_v<Int, Store>) {
+                if (lent == Lending::kFlat) return static_cast<void>(std::copy_n(induced, orbits_, work[v]));
+            }
             if (q == 0) {
                 std::copy(induced, induced + orbits_, uncolored_.data() + node * orbits_);
             } else {
@@ -165,24 +211,107 @@ private:
             }
         };
         if (five) {
+            // The five-node counts of the last (and largest) part take the
+            // memory from here on; earlier parts keep it for the next, as
+            // giving it back and taking it again for every part cost 10-20 %
+            // of the count with 31 sets at 15 threads.
+            if (last) counter_.Release();
+            // The sums beside the counts of orbits 0..14 where the table lends
+            // the room (see WorkRows), else in the five-node counts' own storage.
+            using Five = BasicFiveNodeCounts<Int>;
+            NodeRowsOf<Int> hot, cold;
+            if (lent == Lending::kFlat) {
+                hot = work.From(15), cold = work.From(15 + Five::kHotSums);
+            }
             // Each node's five-node row goes to the table as it is finished.
-            five_.CountInto(graph_.Adjacency(), rows_, workers_,
+            five_.CountInto(graph_.Adjacency(), {work.base, work.stride, work.place}, workers_,
                             [&](int, int32_t v, const FiveNodeRowOf<Int>& fiveRow) {
                 std::array<Int, kOrbitCount> all;
-                std::copy(rows_[v].begin(), rows_[v].end(), all.begin());
+                std::copy_n(work[v], 15, all.begin());
                 std::copy(fiveRow.begin(), fiveRow.end(), all.begin() + 15);
                 InducedFromNonInducedAllOrbits(all);
                 store(v, all.data());
-            });
+            }, hot, cold);
             ShowProgress(0.95 * partWork);
         } else {
             workers_.ForEach(graph_.Size(), [&](int, int64_t v) {
-                OrbitRowOf<Int>& row = rows_[v];
+                OrbitRowOf<Int> row;
+                std::copy_n(work[static_cast<int32_t>(v)], 15, row.begin());
                 InducedFromNonInduced<15>(row);
                 store(static_cast<int32_t>(v), row.data());
             }, 512);
         }
+        if constexpr (std::is_same_v<Int, Store>) {
+            if (lent == Lending::kFlat) MoveRunsToNodes(work.base);
+        }
         workDone_ += partWork;
+    }
+
+    // Each node's run of orbits_ counts for part q, in its row of the table
+    // (of uncolored_ for q = 0), is written by nothing else until its counts
+    // in q are final, so where the counts are computed in the stored type it
+    // is lent as work space. With one colour set the runs lie back to back,
+    // and the part's first Size() runs serve its nodes in the part's own
+    // numbering (kFlat), so that the passes reach every sum without looking
+    // up the node's index: run v holds node v's counts of orbits 0..14, at
+    // size limit 5 its hot sums and its cold sums after them, then its final
+    // counts, which MoveRunsToNodes puts in the node's own row at the end.
+    // With more sets the runs lie a row apart (18 KiB with 31 sets), too far
+    // apart for the enumerations' adds (40 % slower on ba_100k_5 rand5), so
+    // only the counts of orbits 0..14 go into the node's own run (kRuns), and
+    // only in the last part, whose tables are the largest: each run is a miss
+    // in the cache and the TLB, and reaching the runs six times per node in
+    // every part cost about 1.4 s of 9 on ba_100k_5 rand5 at one thread. The
+    // other parts keep them in rows_, given back before the last part.
+    enum class Lending { kNone, kRuns, kFlat };
+    Lending LendingFor(bool lastPart) const {
+        if (!std::is_same_v<Int, Store> || orbits_ < 15) return Lending::kNone;
+        if (M_ == 1) return Lending::kFlat;
+        return lastPart ? Lending::kRuns : Lending::kNone;
+    }
+
+    // Where the counts of orbits 0..14 of part q, and at size limit 5 the
+    // five-node sums after them, are kept until each node's counts are final.
+    NodeRowsOf<Int> WorkRows(uint32_t q, Lending lent) {
+        if constexpr (std::is_same_v<Int, Store>) {
+            if (lent == Lending::kFlat) return {q == 0 ? uncolored_.data() : table_.Row<Store>(0), orbits_};
+            if (lent == Lending::kRuns) {
+                if (q == 0) return {uncolored_.data(), orbits_, graph_.NodeIndices()};
+                return {table_.Row<Store>(0) + (q - 1) * orbits_, table_.PerNode(), graph_.NodeIndices()};
+            }
+        }
+        rows_.resize(static_cast<size_t>(graph_.Size()));
+        return {rows_.empty() ? nullptr : rows_.front().data(), 15};
+    }
+
+    // Moves the run of part node v (run v of `runs`) to the row of its
+    // network node, following each chain of moves once with one run in
+    // hand; the runs that no part node moves into end as zeros.
+    void MoveRunsToNodes(Store* runs) {
+        const int32_t size = graph_.Size();
+        const int64_t width = orbits_;
+        std::vector<bool> moved(static_cast<size_t>(size)), filled(static_cast<size_t>(size));
+        std::vector<Store> held(static_cast<size_t>(width));
+        for (int32_t first = 0; first < size; ++first) {
+            if (moved[first]) continue;
+            std::copy_n(runs + first * width, width, held.begin());
+            for (int32_t at = first;;) {
+                moved[at] = true;
+                const int32_t to = graph_.NodeIndex(at);
+                Store* target = runs + to * width;
+                if (to < size) filled[to] = true;
+                if (to < size && !moved[to]) {
+                    std::swap_ranges(held.begin(), held.end(), target);
+                    at = to;
+                } else {
+                    std::copy(held.begin(), held.end(), target);
+                    break;
+                }
+            }
+        }
+        workers_.ForEach(size, [&](int, int64_t v) {
+            if (!filled[v]) std::fill_n(runs + v * width, width, Store{0});
+        }, 4096);
     }
 
     // Has the workers touch the table's pages first, each a run of 2 MiB at
@@ -234,7 +363,7 @@ private:
     const int sizeLimit_;
     const int orbits_;
     WorkerTeam& workers_;
-    const ColorGroupedNeighbors grouped_;
+    std::optional<ColorGroupedNeighbors> grouped_;  // until the last part is built
     FormulaGraph graph_;
     BasicNonInducedOrbits<Int> counter_;
     std::vector<OrbitRowOf<Int>> rows_;

@@ -28,8 +28,9 @@ int64_t MergeNumbered(std::span<const int32_t>* groups, int count, const int32_t
 void FormulaGraph::Build(const ColorGroupedNeighbors& network, uint32_t allowed, WorkerTeam& workers) {
     constexpr int kClasses = ColorGroupedNeighbors::kClasses;
     const int32_t n = network.Size();
-    degreeOfRank_.resize(n);
-    numberOfRank_.resize(n);
+    // Indexed by rank, only while building: the part's graph is what stays.
+    std::vector<int64_t> degreeOfRank(n);
+    std::vector<int32_t> numberOfRank(n), rankOf;
     numberOfNode_.resize(n);
     workers.ForEach(n, [&](int, int64_t r) {
         int64_t degree = 0;
@@ -38,38 +39,41 @@ void FormulaGraph::Build(const ColorGroupedNeighbors& network, uint32_t allowed,
                 if (ClassAllowed(c, allowed)) degree += network.GroupSize(static_cast<int32_t>(r), c);
             }
         }
-        degreeOfRank_[r] = degree;
+        degreeOfRank[r] = degree;
     }, 4096);
 
     nodeIndex_.clear();
-    rankOf_.clear();
+    nodeIndex_.reserve(n);  // what the part does not fill is never touched
+    offsets_.reserve(static_cast<size_t>(n) + 1);
     offsets_.assign(1, 0);
     for (int32_t r = 0; r < n; ++r) {
         const int32_t node = network.NodeAt(r);
-        if (degreeOfRank_[r] == 0) {
+        if (degreeOfRank[r] == 0) {
             numberOfNode_[node] = -1;
             continue;
         }
-        numberOfRank_[r] = static_cast<int32_t>(nodeIndex_.size());
-        numberOfNode_[node] = numberOfRank_[r];
+        numberOfRank[r] = static_cast<int32_t>(nodeIndex_.size());
+        numberOfNode_[node] = numberOfRank[r];
         nodeIndex_.push_back(node);
-        rankOf_.push_back(r);
-        offsets_.push_back(offsets_.back() + degreeOfRank_[r]);
+        rankOf.push_back(r);
+        offsets_.push_back(offsets_.back() + degreeOfRank[r]);
     }
 
     const int32_t size = Size();
+    targets_.reserve(static_cast<size_t>(network.Slots()));  // as nodeIndex_: never moved by a larger part
     targets_.resize(offsets_[size]);
+    earlierCount_.reserve(n);
     earlierCount_.resize(size);
     workers.ForEach(size, [&](int, int64_t v) {
         std::span<const int32_t> groups[kClasses];
         int count = 0;
         for (int c = 0; c < kClasses; ++c) {
             if (!ClassAllowed(c, allowed)) continue;
-            const auto group = network.Group(rankOf_[v], c);
+            const auto group = network.Group(rankOf[v], c);
             if (!group.empty()) groups[count++] = group;
         }
         int32_t* list = targets_.data() + offsets_[v];
-        const int64_t length = MergeNumbered(groups, count, numberOfRank_.data(), list);
-        earlierCount_[v] = std::lower_bound(list, list + length, static_cast<int32_t>(v)) - list;
+        const int64_t length = MergeNumbered(groups, count, numberOfRank.data(), list);
+        earlierCount_[v] = static_cast<int32_t>(std::lower_bound(list, list + length, static_cast<int32_t>(v)) - list);
     }, 256);
 }

@@ -56,17 +56,14 @@ public:
     SortedAdjacency Adjacency() const { return {offsets_, targets_}; }
     // The network's node index of node v.
     int32_t NodeIndex(int32_t v) const { return nodeIndex_[v]; }
+    std::span<const int32_t> NodeIndices() const { return nodeIndex_; }
     // The number of the network's node `index` here, or -1 when the part lacks it.
     int32_t NumberOf(int32_t index) const { return numberOfNode_[index]; }
 
 private:
     std::vector<int32_t> nodeIndex_;
-    std::vector<int32_t> rankOf_;
     std::vector<int64_t> offsets_;
-    std::vector<int64_t> earlierCount_;
+    std::vector<int32_t> earlierCount_;  // below the degree, which node numbers of 32 bits bound
     std::vector<int32_t> targets_;
-    // Indexed by rank or by network node, kept between rebuilds.
-    std::vector<int64_t> degreeOfRank_;
-    std::vector<int32_t> numberOfRank_;
-    std::vector<int32_t> numberOfNode_;
+    std::vector<int32_t> numberOfNode_;  // indexed by network node
 };

@@ -19,6 +19,36 @@ void AddShared(T& count, T amount) {
 template <typename Int>
 void BasicNonInducedOrbits<Int>::Count(const FormulaGraph& graph, int sizeLimit, WorkerTeam& workers,
                              std::vector<OrbitRowOf<Int>>& rows) {
+    rows.resize(graph.Size());
+    static_assert(sizeof(OrbitRowOf<Int>) == 15 * sizeof(Int));  // the rows lie back to back
+    Count(graph, sizeLimit, workers, NodeRowsOf<Int>{rows.empty() ? nullptr : rows.front().data(), 15});
+}
+
+template <typename Int>
+void BasicNonInducedOrbits<Int>::Reserve(int32_t nodes, int64_t slots) {
+    const auto n = static_cast<size_t>(nodes);
+    sums_.reserve(n);
+    for (std::vector<Int>* values : {&pendantSides_, &chordPairs_, &cycles_, &cliques_, &diamondSides_}) values->reserve(n);
+    edgeTriangles_.reserve(static_cast<size_t>(slots));
+    reservedNodes_ = n;
+}
+
+template <typename Int>
+void BasicNonInducedOrbits<Int>::Release() {
+    edgeTriangles_ = {};
+    sums_ = {};
+    pendantSides_ = {};
+    chordPairs_ = {};
+    cycles_ = {};
+    cliques_ = {};
+    diamondSides_ = {};
+    scratch_ = {};
+    reservedNodes_ = 0;
+}
+
+template <typename Int>
+void BasicNonInducedOrbits<Int>::Count(const FormulaGraph& graph, int sizeLimit, WorkerTeam& workers,
+                                       NodeRowsOf<Int> rows) {
     const int32_t n = graph.Size();
     sums_.resize(n);
     pendantSides_.resize(n);
@@ -45,7 +75,10 @@ void BasicNonInducedOrbits<Int>::Count(const FormulaGraph& graph, int sizeLimit,
 // later to the earlier end of each edge are counted here.
 template <typename Int>
 void BasicNonInducedOrbits<Int>::CountTrianglesPerEdge(const FormulaGraph& graph, WorkerTeam& workers) {
-    for (Scratch& s : scratch_) s.slotMark.resize(graph.Size(), 0);
+    for (Scratch& s : scratch_) {
+        s.slotMark.reserve(std::max(static_cast<size_t>(graph.Size()), reservedNodes_));
+        s.slotMark.resize(graph.Size(), 0);
+    }
     workers.ForEach(graph.Size(), [&](int worker, int64_t vi) {
         const int32_t v = static_cast<int32_t>(vi);
         std::vector<uint32_t>& mark = scratch_[worker].slotMark;
@@ -114,6 +147,8 @@ template <typename Int>
 void BasicNonInducedOrbits<Int>::CountCliquesAndCycles(const FormulaGraph& graph, WorkerTeam& workers) {
     const int32_t n = graph.Size();
     for (Scratch& s : scratch_) {
+        s.commonMark.reserve(std::max(static_cast<size_t>(n), reservedNodes_));
+        s.wedges.reserve(std::max(static_cast<size_t>(n), reservedNodes_));
         s.slotMark.resize(n, 0);
         s.commonMark.resize(n, 0);
         s.wedges.resize(n, 0);
@@ -193,15 +228,14 @@ void BasicNonInducedOrbits<Int>::CountCliquesAndCycles(const FormulaGraph& graph
 // The closed forms, one node at a time, from its own sums and its neighbours'.
 template <typename Int>
 void BasicNonInducedOrbits<Int>::FillRows(const FormulaGraph& graph, int sizeLimit, WorkerTeam& workers,
-                                std::vector<OrbitRowOf<Int>>& rows) {
-    rows.resize(graph.Size());
+                                NodeRowsOf<Int> rows) {
     workers.ForEach(graph.Size(), [&](int, int64_t vi) {
         const int32_t v = static_cast<int32_t>(vi);
         const Int d = static_cast<Int>(graph.Degree(v));
         const Int S = sums_[v].degreeSum;
         const Int t = sums_[v].triangles / 2;
-        OrbitRowOf<Int>& row = rows[v];
-        row.fill(0);
+        Int* const row = rows[v];
+        std::fill_n(row, 15, Int{0});
         row[0] = d;
         if (sizeLimit < 3) return;
         row[1] = S - d;        // end of a path v-u-w

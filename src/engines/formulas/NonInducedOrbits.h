@@ -15,6 +15,7 @@
 
 #include "counts/CountTable.h"
 #include "engines/formulas/FormulaGraph.h"
+#include "engines/formulas/NodeRows.h"
 #include "util/WorkerTeam.h"
 
 template <typename Int>
@@ -29,12 +30,20 @@ public:
     // the graphlets of up to `sizeLimit` nodes (2..4), and 0 above them.
     // Arithmetic wraps modulo 2^64 (2^128), which is exact for every result that fits.
     void Count(const FormulaGraph& graph, int sizeLimit, WorkerTeam& workers, std::vector<OrbitRowOf<Int>>& rows);
+    // The same into rows[v][0..14], wherever the caller keeps them.
+    void Count(const FormulaGraph& graph, int sizeLimit, WorkerTeam& workers, NodeRowsOf<Int> rows);
+    // Sizes the storage for graphs of up to `nodes` nodes and `slots`
+    // neighbour slots at once, untouched until used, so that a larger graph
+    // later does not move it (FiveNodeCounts::Reserve).
+    void Reserve(int32_t nodes, int64_t slots);
+    // Gives back the storage that is kept from one count to the next.
+    void Release();
 
 private:
     void CountTrianglesPerEdge(const FormulaGraph& graph, WorkerTeam& workers);
     void SumNeighbourhoods(const FormulaGraph& graph, WorkerTeam& workers);
     void CountCliquesAndCycles(const FormulaGraph& graph, WorkerTeam& workers);
-    void FillRows(const FormulaGraph& graph, int sizeLimit, WorkerTeam& workers, std::vector<OrbitRowOf<Int>>& rows);
+    void FillRows(const FormulaGraph& graph, int sizeLimit, WorkerTeam& workers, NodeRowsOf<Int> rows);
 
     // Per neighbour slot from the later to the earlier end of an edge:
     // triangles on that edge (0 in the other slot).
@@ -63,6 +72,7 @@ private:
         std::vector<int64_t> commonSlots;  // per entry of common: slots (u, w) and (v, w)
     };
     std::vector<Scratch> scratch_;
+    size_t reservedNodes_ = 0;  // per worker's scratch, from Reserve
 };
 
 using NonInducedOrbits = BasicNonInducedOrbits<uint64_t>;
