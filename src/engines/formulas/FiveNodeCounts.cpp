@@ -851,7 +851,7 @@ void BasicFiveNodeCounts<Int>::CountFiveCycles() {
             for (auto c = std::upper_bound(ofB.begin(), ofB.end(), x); c != ofB.end(); ++c) {
                 sum += count[*c];
                 ends += count[*c] != 0;
-                if (scratch.nearOf[*c] == x) scratch.nearEnds.push_back(*c);
+                if (scratch.nearOf[*c] == x && !nearPairsElsewhere_) scratch.nearEnds.push_back(*c);
             }
             scratch.closingSum[b] = sum;
             scratch.closingEnds[b] = ends;
@@ -878,7 +878,7 @@ void BasicFiveNodeCounts<Int>::CountFiveCycles() {
                 }
             }
             cycles[a] += atA;
-            CountAcrossNearPairs(scratch, x, a);
+            if (!nearPairsElsewhere_) CountAcrossNearPairs(scratch, x, a);
         }
         for (int32_t a : above) scratch.nearOf[a] = -1;
         cycles[x] += atX / 2;

@@ -62,6 +62,12 @@ public:
     void CountInto(const SortedAdjacency& graph, std::span<const LowerOrbitRow> lower, WorkerTeam& workers,
                    const RowSink& sink);
 
+    // With `elsewhere`, the next counts leave out the K2,3s and bridged
+    // diamonds whose lowest node meets just one node of the other side (the
+    // near pairs, orbits 49, 50 and 62-64): the caller counts them itself
+    // (ColorSplitNearPairs.h).
+    void LeaveNearPairsOut(bool elsewhere) { nearPairsElsewhere_ = elsewhere; }
+
 private:
     struct Scratch;
     template <typename Body>
@@ -86,6 +92,7 @@ private:
     void FillRows(std::span<const LowerOrbitRow> lower, const RowSink& sink);
 
     SortedAdjacency graph_;
+    bool nearPairsElsewhere_ = false;
     WorkerTeam* workers_ = nullptr;
     int threads_ = 1;
     // Storage that only grows and is left unfilled when it does, so that the

@@ -12,6 +12,7 @@
 #include "engines/formulas/ColorGroupedNeighbors.h"
 #include "counts/ColorSetMobius.h"
 #include "engines/formulas/ColorSplitLowerOrbits.h"
+#include "engines/formulas/ColorSplitNearPairs.h"
 #include "engines/formulas/FiveNodeCounts.h"
 #include "engines/formulas/FormulaGraph.h"
 #include "engines/formulas/NonInducedOrbits.h"
@@ -65,10 +66,13 @@ public:
     void CountEverySet() {
         GuessWork();
         TouchTable();
-        if (palette_.uncolored) {
-            uncolored_.assign(network_.nodes.size() * orbits_, 0);
-            CountSet(0);
-        }
+        if (palette_.uncolored) uncolored_.assign(network_.nodes.size() * orbits_, 0);
+        // With more than one set, the near pairs of the five-node counts
+        // are read once for all of them, into the sets' runs.
+        nearPairsOnce_ = sizeLimit_ == 5 && HeldSets().size() > 1;
+        five_.LeaveNearPairsOut(nearPairsOnce_);
+        if (nearPairsOnce_) CountNearPairsOnce();
+        if (palette_.uncolored) CountSet(0);
         for (uint32_t q = 1; q < 32; ++q) {
             if ((q & ~palette_.present) == 0 && CanHold(q, sizeLimit_)) CountSet(q);
         }
@@ -79,14 +83,9 @@ public:
     // (ColorSplitLowerOrbits), each node's counts within every allowing set
     // turned into induced ones, split into exact sets and stored at once.
     void CountInOnePass() {
-        std::vector<uint32_t> held;  // the allowing sets the split reads
-        if (palette_.uncolored) held.push_back(0);
-        for (uint32_t q = 1; q < 32; ++q) {
-            if ((q & ~palette_.present) == 0 && CanHold(q, sizeLimit_)) held.push_back(q);
-        }
+        const std::vector<uint32_t> held = HeldSets();  // the allowing sets the split reads
         graph_.Build(grouped_, 31, workers_);
-        std::vector<uint8_t> bits(static_cast<size_t>(graph_.Size()));
-        for (int32_t v = 0; v < graph_.Size(); ++v) bits[v] = palette_.bits[graph_.NodeIndex(v)];
+        const std::vector<uint8_t> bits = BitsOfGraphNodes();
         const ExactColorSets inversion(palette_.present, sizeLimit_);
         BasicColorSplitLowerOrbits<Int> lower;
         lower.Count(graph_, bits, held, sizeLimit_, workers_,
@@ -115,6 +114,37 @@ public:
     }
 
 private:
+    // The allowing sets counted: 0 when some node has no colour in 1..5,
+    // then every non-empty set of colours present that a graphlet can hold.
+    std::vector<uint32_t> HeldSets() const {
+        std::vector<uint32_t> held;
+        if (palette_.uncolored) held.push_back(0);
+        for (uint32_t q = 1; q < 32; ++q) {
+            if ((q & ~palette_.present) == 0 && CanHold(q, sizeLimit_)) held.push_back(q);
+        }
+        return held;
+    }
+
+    // The colour bit of every node of graph_, in its numbering.
+    std::vector<uint8_t> BitsOfGraphNodes() const {
+        std::vector<uint8_t> bits(static_cast<size_t>(graph_.Size()));
+        for (int32_t v = 0; v < graph_.Size(); ++v) bits[v] = palette_.bits[graph_.NodeIndex(v)];
+        return bits;
+    }
+
+    // The run of node `node`'s counts within set q.
+    Store* RunOf(int64_t node, uint32_t q) {
+        return q == 0 ? uncolored_.data() + node * orbits_ : table_.Row<Store>(node) + (q - 1) * orbits_;
+    }
+
+    // The near pairs of every held set, from one pass over the whole network,
+    // into each set's run of each node (added to the part's counts there).
+    void CountNearPairsOnce() {
+        graph_.Build(grouped_, 31, workers_);
+        const RunsBySet<Store> runs{&table_, uncolored_.data(), orbits_};
+        CountNearPairsBySet<Store>(graph_, BitsOfGraphNodes(), HeldSets(), workers_, runs);
+    }
+
     // The split with room for `width` orbits per colour set.
     template <size_t width>
     void SplitByExactColorSets() {
@@ -171,6 +201,10 @@ private:
                 std::array<Int, kOrbitCount> all;
                 std::copy(rows_[v].begin(), rows_[v].end(), all.begin());
                 std::copy(fiveRow.begin(), fiveRow.end(), all.begin() + 15);
+                if (nearPairsOnce_) {
+                    const Store* near = RunOf(graph_.NodeIndex(v), q);
+                    for (int o : kNearPairOrbits) all[o] += static_cast<Int>(near[o]);
+                }
                 InducedFromNonInducedAllOrbits(all);
                 store(v, all.data());
             });
@@ -240,6 +274,7 @@ private:
     std::vector<OrbitRowOf<Int>> rows_;
     BasicFiveNodeCounts<Int> five_;
     std::vector<Store> uncolored_;
+    bool nearPairsOnce_ = false;  // the near pairs are counted once for every set (CountNearPairsOnce)
     std::optional<ProgressLine> progress_;  // only while standard error is a terminal
     std::array<double, 6> workOfColor_{};    // per colour (0: none in 1..5): nodes and list entries
     double totalWork_ = 0;

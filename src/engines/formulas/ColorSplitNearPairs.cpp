@@ -1,0 +1,287 @@
+// The structures and their shares are those of
+// BasicFiveNodeCounts::CountAcrossNearPairs (docs/formulas.md, section 7);
+// here each share is taken within every allowing set at once.
+#include "engines/formulas/ColorSplitNearPairs.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <utility>
+
+#include "counts/AtomicAdd.h"
+
+namespace {
+
+constexpr int kClasses = 6;  // 0: no colour in 1..5, c: colour c
+
+int ClassOfBit(uint8_t bit) { return bit == 0 ? 0 : std::countr_zero(static_cast<unsigned>(bit)) + 1; }
+
+// The colour bit of a class: none for class 0.
+uint32_t ClassBit(int cls) { return cls == 0 ? 0u : 1u << (cls - 1); }
+
+template <typename Store>
+class NearPairs {
+public:
+    struct Scratch;
+
+    NearPairs(const FormulaGraph& graph, std::span<const uint8_t> bits, std::span<const uint32_t> held,
+              int threads, const RunsBySet<Store>& runs)
+        : graph_(graph), bits_(bits), held_(held.begin(), held.end()), threads_(threads), runs_(runs) {}
+
+    void CountFrom(Scratch& scratch, int32_t x);
+
+private:
+    void Add(int32_t v, uint32_t set, int orbit, Store value) const {
+        Store& target = runs_.Run(graph_.NodeIndex(v), set)[orbit];
+        if (threads_ == 1) {
+            target += value;
+        } else if (value != 0) {
+            AtomicAdd(target, value);
+        }
+    }
+    void GroupsAt(Scratch& scratch, int32_t x, int32_t a);
+    void FindInnerEdges(Scratch& scratch, std::span<const int32_t> members, int32_t x, int32_t a);
+    void AddGroup(Scratch& scratch, int32_t x, int32_t a, int32_t c, std::span<const int32_t> members);
+
+    const FormulaGraph& graph_;
+    std::span<const uint8_t> bits_;
+    std::vector<uint32_t> held_;
+    const int threads_;
+    const RunsBySet<Store>& runs_;
+};
+
+template <typename Store>
+struct NearPairs<Store>::Scratch {
+    explicit Scratch(size_t nodes)
+        : nearOf(nodes, -1), reached(nodes, 0), start(nodes, 0), nearCount(nodes, 0), at(nodes, 0),
+          placeInA(nodes, 0), groupTag(nodes, 0) {}
+    std::vector<int32_t> nearOf;      // -1, or the pivot whose upper neighbour the node is
+    std::vector<uint8_t> reached;     // the middles met from the pivot
+    std::vector<int32_t> touched;
+    std::vector<int64_t> start;       // per middle: where its near upper neighbours start in nearEnds
+    std::vector<uint32_t> nearCount;  // per middle: how many
+    std::vector<int32_t> nearEnds;
+    std::vector<std::pair<int32_t, int32_t>> pairEnds;  // (far near node c, middle b) of paths x-a-b-c
+    std::vector<int64_t> at;          // zero between uses: grouping by far end
+    std::vector<int32_t> far;
+    std::vector<int32_t> bucketed;
+    std::vector<int32_t> placeInA;    // zero between uses: place + 1 in a's list above x
+    std::vector<std::pair<int64_t, int64_t>> memberRange;
+    std::vector<int32_t> memberLists;
+    std::vector<uint64_t> groupTag;   // stamp (high half) and index of a member in the current group
+    uint32_t stamp = 0;
+    std::vector<std::pair<uint32_t, uint32_t>> innerEdges;
+    std::vector<std::array<uint32_t, kClasses>> innerByClass;  // per member: its inner neighbours by class
+};
+
+// The paths x-a-b-c with a < c upper neighbours of x and b above x, as in
+// the five-cycle pass, grouped by (a, c).
+template <typename Store>
+void NearPairs<Store>::CountFrom(Scratch& scratch, int32_t x) {
+    const auto ofX = graph_.Neighbors(x);
+    const auto near = ofX.subspan(static_cast<size_t>(std::upper_bound(ofX.begin(), ofX.end(), x) - ofX.begin()));
+    if (near.size() < 2) return;
+    for (int32_t a : near) scratch.nearOf[a] = x;
+    for (int32_t a : near) {
+        for (int32_t b : graph_.Neighbors(a)) {
+            if (b > x && scratch.reached[b] == 0) scratch.reached[b] = 1, scratch.touched.push_back(b);
+        }
+    }
+    scratch.nearEnds.clear();
+    for (int32_t b : scratch.touched) {
+        const auto ofB = graph_.Neighbors(b);
+        scratch.start[b] = static_cast<int64_t>(scratch.nearEnds.size());
+        for (auto c = std::upper_bound(ofB.begin(), ofB.end(), x); c != ofB.end(); ++c) {
+            if (scratch.nearOf[*c] == x) scratch.nearEnds.push_back(*c);
+        }
+        scratch.nearCount[b] = static_cast<uint32_t>(scratch.nearEnds.size() - static_cast<size_t>(scratch.start[b]));
+    }
+    for (int32_t a : near) {
+        const auto ofA = graph_.Neighbors(a);
+        for (auto b = std::upper_bound(ofA.begin(), ofA.end(), x); b != ofA.end(); ++b) {
+            const int32_t* nearEnd = scratch.nearEnds.data() + scratch.start[*b];
+            for (uint32_t k = 0; k < scratch.nearCount[*b]; ++k) {
+                if (nearEnd[k] > a) scratch.pairEnds.emplace_back(nearEnd[k], *b);
+            }
+        }
+        GroupsAt(scratch, x, a);
+    }
+    for (int32_t a : near) scratch.nearOf[a] = -1;
+    for (int32_t b : scratch.touched) scratch.reached[b] = 0, scratch.nearCount[b] = 0;
+    scratch.touched.clear();
+}
+
+// The groups of middles of (x, a), one per far end c, each read once.
+template <typename Store>
+void NearPairs<Store>::GroupsAt(Scratch& scratch, int32_t x, int32_t a) {
+    std::vector<std::pair<int32_t, int32_t>>& ends = scratch.pairEnds;
+    if (ends.empty()) return;
+    std::vector<int64_t>& at = scratch.at;
+    for (const auto& [c, b] : ends) {
+        if (at[c]++ == 0) scratch.far.push_back(c);
+    }
+    int64_t total = 0;
+    for (int32_t c : scratch.far) {
+        const int64_t k = at[c];
+        at[c] = total;
+        total += k;
+    }
+    scratch.bucketed.resize(static_cast<size_t>(total));
+    for (const auto& [c, b] : ends) scratch.bucketed[static_cast<size_t>(at[c]++)] = b;
+    const auto ofA = graph_.Neighbors(a);
+    const size_t firstAbove = static_cast<size_t>(std::upper_bound(ofA.begin(), ofA.end(), x) - ofA.begin());
+    for (size_t i = firstAbove; i < ofA.size(); ++i) scratch.placeInA[ofA[i]] = static_cast<int32_t>(i) + 1;
+    scratch.memberRange.assign(ofA.size(), {-1, -1});
+    scratch.memberLists.clear();
+    int64_t from = 0;
+    for (int32_t c : scratch.far) {
+        const int64_t to = at[c];
+        at[c] = 0;
+        const std::span<const int32_t> members(scratch.bucketed.data() + from, static_cast<size_t>(to - from));
+        from = to;
+        if (members.size() >= 2) AddGroup(scratch, x, a, c, members);
+    }
+    for (size_t i = firstAbove; i < ofA.size(); ++i) scratch.placeInA[ofA[i]] = 0;
+    scratch.far.clear();
+    ends.clear();
+}
+
+// The edges among the members, each member's neighbours among them by
+// class: a member's joined members lie in its neighbours above x that are
+// upper neighbours of a, listed once per (x, a).
+template <typename Store>
+void NearPairs<Store>::FindInnerEdges(Scratch& scratch, std::span<const int32_t> members, int32_t x, int32_t a) {
+    auto withinA = [&](int32_t b) {
+        auto& [from, to] = scratch.memberRange[static_cast<size_t>(scratch.placeInA[b] - 1)];
+        if (from < 0) {
+            from = static_cast<int64_t>(scratch.memberLists.size());
+            const auto ofB = graph_.Neighbors(b);
+            for (auto w = std::upper_bound(ofB.begin(), ofB.end(), x); w != ofB.end(); ++w) {
+                if (scratch.placeInA[*w] != 0) scratch.memberLists.push_back(*w);
+            }
+            to = static_cast<int64_t>(scratch.memberLists.size());
+        }
+        return std::span<const int32_t>(scratch.memberLists.data() + from, static_cast<size_t>(to - from));
+    };
+    static_cast<void>(a);
+    if (++scratch.stamp == 0) {  // the stamps wrapped: forget every old one
+        std::fill(scratch.groupTag.begin(), scratch.groupTag.end(), 0);
+        scratch.stamp = 1;
+    }
+    const uint64_t stamp = scratch.stamp;
+    const size_t k = members.size();
+    for (size_t i = 0; i < k; ++i) scratch.groupTag[members[i]] = stamp << 32 | i;
+    scratch.innerEdges.clear();
+    for (size_t i = 0; i < k; ++i) {
+        const std::span<const int32_t> list = withinA(members[i]);
+        if (list.size() <= 4 * k) {
+            for (int32_t y : list) {
+                const uint64_t tag = scratch.groupTag[y];
+                if (tag >> 32 == stamp && (tag & 0xffffffffu) > i) {
+                    scratch.innerEdges.emplace_back(static_cast<uint32_t>(i), static_cast<uint32_t>(tag));
+                }
+            }
+        } else {
+            for (size_t j = i + 1; j < k; ++j) {
+                if (std::binary_search(list.begin(), list.end(), members[j])) {
+                    scratch.innerEdges.emplace_back(static_cast<uint32_t>(i), static_cast<uint32_t>(j));
+                }
+            }
+        }
+    }
+}
+
+// One group's shares, each added to the bin of its exact colour set: with
+// k members, `near` of them joined to x and E edges among them, x takes
+// C(k, 2) K2,3s on its degree-two side (a pair of members each), E bridged
+// diamonds at their end and near (k - 1) at a chord end (a near member and
+// another); a and c each C(k, 2) on the degree-three side and E + near
+// (k - 1) at the bridge's side; each member k - 1 K2,3s, its inner degree
+// (+ k - 1 when joined to x) at a chord end, and the near members besides
+// itself at an end. A share's colour set is that of x, a, c and the one or
+// two members it takes.
+template <typename Store>
+void NearPairs<Store>::AddGroup(Scratch& scratch, int32_t x, int32_t a, int32_t c, std::span<const int32_t> members) {
+    FindInnerEdges(scratch, members, x, a);
+    const size_t k = members.size();
+    std::array<Store, kClasses> count{}, nearCount{};
+    std::array<std::array<Store, kClasses>, kClasses> edges{};  // by the classes of the ends, smaller first
+    scratch.innerByClass.assign(k, {});
+    for (size_t i = 0; i < k; ++i) {
+        const int cls = ClassOfBit(bits_[members[i]]);
+        ++count[cls];
+        nearCount[cls] += scratch.nearOf[members[i]] == x;
+    }
+    for (const auto& [i, j] : scratch.innerEdges) {
+        const int ci = ClassOfBit(bits_[members[i]]), cj = ClassOfBit(bits_[members[j]]);
+        ++edges[std::min(ci, cj)][std::max(ci, cj)];
+        ++scratch.innerByClass[i][cj];
+        ++scratch.innerByClass[j][ci];
+    }
+    const uint32_t base = bits_[x] | bits_[a] | bits_[c];
+    auto setOf = [&](int c1, int c2) { return base | ClassBit(c1) | ClassBit(c2); };
+    for (int c1 = 0; c1 < kClasses; ++c1) {
+        if (count[c1] == 0) continue;
+        for (int c2 = c1; c2 < kClasses; ++c2) {
+            if (count[c2] == 0) continue;
+            const uint32_t set = setOf(c1, c2);
+            const Store pairs = c1 == c2 ? count[c1] * (count[c1] - 1) / 2 : count[c1] * count[c2];
+            const Store chord = c1 == c2 ? nearCount[c1] * (count[c1] - 1)
+                                         : nearCount[c1] * count[c2] + nearCount[c2] * count[c1];
+            const Store inner = edges[c1][c2];
+            Add(x, set, 49, pairs), Add(x, set, 62, inner), Add(x, set, 64, chord);
+            for (int32_t end : {a, c}) Add(end, set, 50, pairs), Add(end, set, 63, inner + chord);
+        }
+    }
+    for (size_t i = 0; i < k; ++i) {
+        const int ci = ClassOfBit(bits_[members[i]]);
+        const Store near = scratch.nearOf[members[i]] == x ? 1 : 0;
+        for (int cls = 0; cls < kClasses; ++cls) {
+            const Store others = count[cls] - (cls == ci ? 1 : 0);
+            if (others == 0) continue;
+            const uint32_t set = setOf(ci, cls);
+            Add(members[i], set, 49, others);
+            Add(members[i], set, 64, Store{scratch.innerByClass[i][cls]} + near * others);
+            Add(members[i], set, 62, nearCount[cls] - (cls == ci ? near : 0));
+        }
+    }
+}
+
+}  // namespace
+
+template <typename Store>
+void CountNearPairsBySet(const FormulaGraph& graph, std::span<const uint8_t> bits, std::span<const uint32_t> held,
+                         WorkerTeam& workers, const RunsBySet<Store>& runs) {
+    using Counter = NearPairs<Store>;
+    Counter counter(graph, bits, held, workers.Count(), runs);
+    std::vector<typename Counter::Scratch> scratch;
+    scratch.reserve(static_cast<size_t>(workers.Count()));
+    for (int w = 0; w < workers.Count(); ++w) scratch.emplace_back(static_cast<size_t>(graph.Size()));
+    workers.ForEach(graph.Size(), [&](int worker, int64_t x) {
+        counter.CountFrom(scratch[static_cast<size_t>(worker)], static_cast<int32_t>(x));
+    }, 4);
+    // From exact colour sets to "within T": every node's bins summed over
+    // subsets, orbit by orbit.
+    uint32_t present = 0;
+    for (uint32_t set : held) present |= set;
+    const bool empty = std::find(held.begin(), held.end(), 0u) != held.end();
+    workers.ForEach(graph.Size(), [&](int, int64_t v) {
+        const int32_t node = graph.NodeIndex(static_cast<int32_t>(v));
+        for (int orbit : kNearPairOrbits) {
+            std::array<Store, 32> within{};
+            for (uint32_t set : held) within[set] = runs.Run(node, set)[orbit];
+            for (uint32_t bit = 1; bit < 32; bit <<= 1) {
+                if ((present & bit) == 0) continue;
+                for (uint32_t set : held) {
+                    if ((set & bit) != 0 && (empty || (set ^ bit) != 0)) within[set] += within[set ^ bit];
+                }
+            }
+            for (uint32_t set : held) runs.Run(node, set)[orbit] = within[set];
+        }
+    }, 256);
+}
+
+template void CountNearPairsBySet<uint64_t>(const FormulaGraph&, std::span<const uint8_t>, std::span<const uint32_t>,
+                                            WorkerTeam&, const RunsBySet<uint64_t>&);
+template void CountNearPairsBySet<WideCount>(const FormulaGraph&, std::span<const uint8_t>, std::span<const uint32_t>,
+                                             WorkerTeam&, const RunsBySet<WideCount>&);
