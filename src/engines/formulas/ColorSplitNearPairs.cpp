@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <utility>
 
@@ -26,17 +27,24 @@ public:
 
     NearPairs(const FormulaGraph& graph, std::span<const uint8_t> bits, std::span<const uint32_t> held,
               int threads, const RunsBySet<Store>& runs)
-        : graph_(graph), bits_(bits), held_(held.begin(), held.end()), threads_(threads), runs_(runs) {}
+        : graph_(graph), bits_(bits), held_(held.begin(), held.end()), threads_(threads), runs_(runs),
+          touched_(static_cast<size_t>(graph.Size()), 0) {}
 
     void CountFrom(Scratch& scratch, int32_t x);
 
+    // The graph nodes that took a share; the others' bins are all zero.
+    const std::vector<uint8_t>& Touched() const { return touched_; }
+
 private:
-    void Add(int32_t v, uint32_t set, int orbit, Store value) const {
+    void Add(int32_t v, uint32_t set, int orbit, Store value) {
+        if (value == 0) return;
         Store& target = runs_.Run(graph_.NodeIndex(v), set)[orbit];
         if (threads_ == 1) {
             target += value;
-        } else if (value != 0) {
+            touched_[v] = 1;
+        } else {
             AtomicAdd(target, value);
+            std::atomic_ref<uint8_t>(touched_[v]).store(1, std::memory_order_relaxed);
         }
     }
     void GroupsAt(Scratch& scratch, int32_t x, int32_t a);
@@ -48,18 +56,18 @@ private:
     std::vector<uint32_t> held_;
     const int threads_;
     const RunsBySet<Store>& runs_;
+    std::vector<uint8_t> touched_;
 };
 
 template <typename Store>
 struct NearPairs<Store>::Scratch {
     explicit Scratch(size_t nodes)
-        : nearOf(nodes, -1), reached(nodes, 0), start(nodes, 0), nearCount(nodes, 0), at(nodes, 0),
+        : nearOf(nodes, -1), start(nodes, 0), nearCount(nodes, 0), at(nodes, 0),
           placeInA(nodes, 0), groupTag(nodes, 0) {}
     std::vector<int32_t> nearOf;      // -1, or the pivot whose upper neighbour the node is
-    std::vector<uint8_t> reached;     // the middles met from the pivot
     std::vector<int32_t> touched;
-    std::vector<int64_t> start;       // per middle: where its near upper neighbours start in nearEnds
-    std::vector<uint32_t> nearCount;  // per middle: how many
+    std::vector<int64_t> start;       // per middle: where its near ends start in nearEnds
+    std::vector<uint32_t> nearCount;  // per middle: how many (zero between uses)
     std::vector<int32_t> nearEnds;
     std::vector<std::pair<int32_t, int32_t>> pairEnds;  // (far near node c, middle b) of paths x-a-b-c
     std::vector<int64_t> at;          // zero between uses: grouping by far end
@@ -74,40 +82,44 @@ struct NearPairs<Store>::Scratch {
     std::vector<std::array<uint32_t, kClasses>> innerByClass;  // per member: its inner neighbours by class
 };
 
-// The paths x-a-b-c with a < c upper neighbours of x and b above x, as in
-// the five-cycle pass, grouped by (a, c).
+// The paths x-a-b-c with a < c upper neighbours of x and b above x, grouped
+// by (a, c). Each middle b's near ends (its neighbours among x's upper
+// neighbours) are listed from the near side, counted and then placed, so
+// the listing reads the lists of x's upper neighbours twice and no list of
+// a middle.
 template <typename Store>
 void NearPairs<Store>::CountFrom(Scratch& scratch, int32_t x) {
     const auto ofX = graph_.Neighbors(x);
     const auto near = ofX.subspan(static_cast<size_t>(std::upper_bound(ofX.begin(), ofX.end(), x) - ofX.begin()));
     if (near.size() < 2) return;
-    for (int32_t a : near) scratch.nearOf[a] = x;
+    auto above = [&](int32_t u) {
+        const auto ofU = graph_.Neighbors(u);
+        return ofU.subspan(static_cast<size_t>(std::upper_bound(ofU.begin(), ofU.end(), x) - ofU.begin()));
+    };
     for (int32_t a : near) {
-        for (int32_t b : graph_.Neighbors(a)) {
-            if (b > x && scratch.reached[b] == 0) scratch.reached[b] = 1, scratch.touched.push_back(b);
+        scratch.nearOf[a] = x;
+        for (int32_t b : above(a)) {
+            if (scratch.nearCount[b]++ == 0) scratch.touched.push_back(b);
         }
     }
-    scratch.nearEnds.clear();
-    for (int32_t b : scratch.touched) {
-        const auto ofB = graph_.Neighbors(b);
-        scratch.start[b] = static_cast<int64_t>(scratch.nearEnds.size());
-        for (auto c = std::upper_bound(ofB.begin(), ofB.end(), x); c != ofB.end(); ++c) {
-            if (scratch.nearOf[*c] == x) scratch.nearEnds.push_back(*c);
-        }
-        scratch.nearCount[b] = static_cast<uint32_t>(scratch.nearEnds.size() - static_cast<size_t>(scratch.start[b]));
+    int64_t total = 0;
+    for (int32_t b : scratch.touched) scratch.start[b] = total, total += scratch.nearCount[b];
+    scratch.nearEnds.resize(static_cast<size_t>(total));
+    for (int32_t c : near) {  // increasing, so each middle's near ends are too
+        for (int32_t b : above(c)) scratch.nearEnds[static_cast<size_t>(scratch.start[b]++)] = c;
     }
+    for (int32_t b : scratch.touched) scratch.start[b] -= scratch.nearCount[b];
     for (int32_t a : near) {
-        const auto ofA = graph_.Neighbors(a);
-        for (auto b = std::upper_bound(ofA.begin(), ofA.end(), x); b != ofA.end(); ++b) {
-            const int32_t* nearEnd = scratch.nearEnds.data() + scratch.start[*b];
-            for (uint32_t k = 0; k < scratch.nearCount[*b]; ++k) {
-                if (nearEnd[k] > a) scratch.pairEnds.emplace_back(nearEnd[k], *b);
+        for (int32_t b : above(a)) {
+            const int32_t* nearEnd = scratch.nearEnds.data() + scratch.start[b];
+            for (uint32_t k = 0; k < scratch.nearCount[b]; ++k) {
+                if (nearEnd[k] > a) scratch.pairEnds.emplace_back(nearEnd[k], b);
             }
         }
         GroupsAt(scratch, x, a);
     }
     for (int32_t a : near) scratch.nearOf[a] = -1;
-    for (int32_t b : scratch.touched) scratch.reached[b] = 0, scratch.nearCount[b] = 0;
+    for (int32_t b : scratch.touched) scratch.nearCount[b] = 0;
     scratch.touched.clear();
 }
 
@@ -265,7 +277,9 @@ void CountNearPairsBySet(const FormulaGraph& graph, std::span<const uint8_t> bit
     uint32_t present = 0;
     for (uint32_t set : held) present |= set;
     const bool empty = std::find(held.begin(), held.end(), 0u) != held.end();
+    const std::vector<uint8_t>& touched = counter.Touched();
     workers.ForEach(graph.Size(), [&](int, int64_t v) {
+        if (touched[static_cast<size_t>(v)] == 0) return;
         const int32_t node = graph.NodeIndex(static_cast<int32_t>(v));
         for (int orbit : kNearPairOrbits) {
             std::array<Store, 32> within{};
