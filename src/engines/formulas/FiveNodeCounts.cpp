@@ -668,7 +668,7 @@ void BasicFiveNodeCounts<Int>::AddCliquesOn(Scratch& scratch, int32_t x, int32_t
         Add(s[kCliqueSide], sideTriangles);
     }
     // Five-cliques once: from the triangle of their three lowest nodes.
-    for (size_t i = 0; i < common.size(); ++i) {
+    for (size_t i = 0; i < common.size() && !sharedElsewhere_; ++i) {
         if (common[i] < x) continue;
         for (size_t j = i + 1; j < common.size(); ++j) {
             if (common[j] < x || !Joined(graph, common[i], common[j])) continue;
@@ -851,7 +851,7 @@ void BasicFiveNodeCounts<Int>::CountFiveCycles() {
             for (auto c = std::upper_bound(ofB.begin(), ofB.end(), x); c != ofB.end(); ++c) {
                 sum += count[*c];
                 ends += count[*c] != 0;
-                if (scratch.nearOf[*c] == x && !nearPairsElsewhere_) scratch.nearEnds.push_back(*c);
+                if (scratch.nearOf[*c] == x && !sharedElsewhere_) scratch.nearEnds.push_back(*c);
             }
             scratch.closingSum[b] = sum;
             scratch.closingEnds[b] = ends;
@@ -878,7 +878,7 @@ void BasicFiveNodeCounts<Int>::CountFiveCycles() {
                 }
             }
             cycles[a] += atA;
-            if (!nearPairsElsewhere_) CountAcrossNearPairs(scratch, x, a);
+            if (!sharedElsewhere_) CountAcrossNearPairs(scratch, x, a);
         }
         for (int32_t a : above) scratch.nearOf[a] = -1;
         cycles[x] += atX / 2;

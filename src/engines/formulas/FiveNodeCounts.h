@@ -64,9 +64,9 @@ public:
 
     // With `elsewhere`, the next counts leave out the K2,3s and bridged
     // diamonds whose lowest node meets just one node of the other side (the
-    // near pairs, orbits 49, 50 and 62-64): the caller counts them itself
-    // (ColorSplitNearPairs.h).
-    void LeaveNearPairsOut(bool elsewhere) { nearPairsElsewhere_ = elsewhere; }
+    // near pairs, at orbits 49, 50 and 62-64) and the five-cliques (72): the
+    // caller counts them itself (ColorSplitStructures.h).
+    void LeaveSharedStructuresOut(bool elsewhere) { sharedElsewhere_ = elsewhere; }
 
 private:
     struct Scratch;
@@ -92,7 +92,7 @@ private:
     void FillRows(std::span<const LowerOrbitRow> lower, const RowSink& sink);
 
     SortedAdjacency graph_;
-    bool nearPairsElsewhere_ = false;
+    bool sharedElsewhere_ = false;
     WorkerTeam* workers_ = nullptr;
     int threads_ = 1;
     // Storage that only grows and is left unfilled when it does, so that the

@@ -12,7 +12,7 @@
 #include "engines/formulas/ColorGroupedNeighbors.h"
 #include "counts/ColorSetMobius.h"
 #include "engines/formulas/ColorSplitLowerOrbits.h"
-#include "engines/formulas/ColorSplitNearPairs.h"
+#include "engines/formulas/ColorSplitStructures.h"
 #include "engines/formulas/FiveNodeCounts.h"
 #include "engines/formulas/FormulaGraph.h"
 #include "engines/formulas/NonInducedOrbits.h"
@@ -67,11 +67,12 @@ public:
         GuessWork();
         TouchTable();
         if (palette_.uncolored) uncolored_.assign(network_.nodes.size() * orbits_, 0);
-        // With more than one set, the near pairs of the five-node counts
-        // are read once for all of them, into the sets' runs.
-        nearPairsOnce_ = sizeLimit_ == 5 && HeldSets().size() > 1;
-        five_.LeaveNearPairsOut(nearPairsOnce_);
-        if (nearPairsOnce_) CountNearPairsOnce();
+        // With more than one set, the five-node structures that take
+        // nothing from the part around them are counted once for all sets,
+        // into the sets' runs.
+        sharedOnce_ = sizeLimit_ == 5 && HeldSets().size() > 1;
+        five_.LeaveSharedStructuresOut(sharedOnce_);
+        if (sharedOnce_) CountSharedStructuresOnce();
         if (palette_.uncolored) CountSet(0);
         for (uint32_t q = 1; q < 32; ++q) {
             if ((q & ~palette_.present) == 0 && CanHold(q, sizeLimit_)) CountSet(q);
@@ -137,12 +138,13 @@ private:
         return q == 0 ? uncolored_.data() + node * orbits_ : table_.Row<Store>(node) + (q - 1) * orbits_;
     }
 
-    // The near pairs of every held set, from one pass over the whole network,
-    // into each set's run of each node (added to the part's counts there).
-    void CountNearPairsOnce() {
+    // The shared structures of every held set, from one pass over the whole
+    // network, into each set's run of each node (added to the part's counts
+    // there).
+    void CountSharedStructuresOnce() {
         graph_.Build(grouped_, 31, workers_);
         const RunsBySet<Store> runs{&table_, uncolored_.data(), orbits_};
-        CountNearPairsBySet<Store>(graph_, BitsOfGraphNodes(), HeldSets(), workers_, runs);
+        CountSharedStructuresBySet<Store>(graph_, BitsOfGraphNodes(), HeldSets(), workers_, runs);
     }
 
     // The split with room for `width` orbits per colour set.
@@ -201,9 +203,9 @@ private:
                 std::array<Int, kOrbitCount> all;
                 std::copy(rows_[v].begin(), rows_[v].end(), all.begin());
                 std::copy(fiveRow.begin(), fiveRow.end(), all.begin() + 15);
-                if (nearPairsOnce_) {
-                    const Store* near = RunOf(graph_.NodeIndex(v), q);
-                    for (int o : kNearPairOrbits) all[o] += static_cast<Int>(near[o]);
+                if (sharedOnce_) {
+                    const Store* shared = RunOf(graph_.NodeIndex(v), q);
+                    for (int o : kSharedOrbits) all[o] += static_cast<Int>(shared[o]);
                 }
                 InducedFromNonInducedAllOrbits(all);
                 store(v, all.data());
@@ -274,7 +276,7 @@ private:
     std::vector<OrbitRowOf<Int>> rows_;
     BasicFiveNodeCounts<Int> five_;
     std::vector<Store> uncolored_;
-    bool nearPairsOnce_ = false;  // the near pairs are counted once for every set (CountNearPairsOnce)
+    bool sharedOnce_ = false;  // some structures are counted once for every set (CountSharedStructuresOnce)
     std::optional<ProgressLine> progress_;  // only while standard error is a terminal
     std::array<double, 6> workOfColor_{};    // per colour (0: none in 1..5): nodes and list entries
     double totalWork_ = 0;

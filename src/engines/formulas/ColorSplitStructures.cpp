@@ -1,7 +1,7 @@
-// The structures and their shares are those of
+// The near pairs and their shares are those of
 // BasicFiveNodeCounts::CountAcrossNearPairs (docs/formulas.md, section 7);
-// here each share is taken within every allowing set at once.
-#include "engines/formulas/ColorSplitNearPairs.h"
+// here each share goes to the bin of its exact colour set.
+#include "engines/formulas/ColorSplitStructures.h"
 
 #include <algorithm>
 #include <array>
@@ -21,16 +21,17 @@ int ClassOfBit(uint8_t bit) { return bit == 0 ? 0 : std::countr_zero(static_cast
 uint32_t ClassBit(int cls) { return cls == 0 ? 0u : 1u << (cls - 1); }
 
 template <typename Store>
-class NearPairs {
+class SharedStructures {
 public:
     struct Scratch;
 
-    NearPairs(const FormulaGraph& graph, std::span<const uint8_t> bits, std::span<const uint32_t> held,
+    SharedStructures(const FormulaGraph& graph, std::span<const uint8_t> bits, std::span<const uint32_t> held,
               int threads, const RunsBySet<Store>& runs)
         : graph_(graph), bits_(bits), held_(held.begin(), held.end()), threads_(threads), runs_(runs),
           touched_(static_cast<size_t>(graph.Size()), 0) {}
 
     void CountFrom(Scratch& scratch, int32_t x);
+    void CountCliquesFrom(Scratch& scratch, int32_t u);
 
     // The graph nodes that took a share; the others' bins are all zero.
     const std::vector<uint8_t>& Touched() const { return touched_; }
@@ -60,7 +61,7 @@ private:
 };
 
 template <typename Store>
-struct NearPairs<Store>::Scratch {
+struct SharedStructures<Store>::Scratch {
     explicit Scratch(size_t nodes)
         : nearOf(nodes, -1), start(nodes, 0), nearCount(nodes, 0), at(nodes, 0),
           placeInA(nodes, 0), groupTag(nodes, 0) {}
@@ -80,6 +81,7 @@ struct NearPairs<Store>::Scratch {
     uint32_t stamp = 0;
     std::vector<std::pair<uint32_t, uint32_t>> innerEdges;
     std::vector<std::array<uint32_t, kClasses>> innerByClass;  // per member: its inner neighbours by class
+    std::array<std::vector<int32_t>, 4> candidates;  // the common later neighbours of a clique's first 1..4 nodes
 };
 
 // The paths x-a-b-c with a < c upper neighbours of x and b above x, grouped
@@ -88,7 +90,7 @@ struct NearPairs<Store>::Scratch {
 // the listing reads the lists of x's upper neighbours twice and no list of
 // a middle.
 template <typename Store>
-void NearPairs<Store>::CountFrom(Scratch& scratch, int32_t x) {
+void SharedStructures<Store>::CountFrom(Scratch& scratch, int32_t x) {
     const auto ofX = graph_.Neighbors(x);
     const auto near = ofX.subspan(static_cast<size_t>(std::upper_bound(ofX.begin(), ofX.end(), x) - ofX.begin()));
     if (near.size() < 2) return;
@@ -123,9 +125,47 @@ void NearPairs<Store>::CountFrom(Scratch& scratch, int32_t x) {
     scratch.touched.clear();
 }
 
+// The five-cliques whose first node is u, each once: the later neighbours
+// of u, then of u and v, and so on, each candidate list the part of the one
+// before that is joined to the next node (the shorter of the two lists
+// scanned, the other searched).
+template <typename Store>
+void SharedStructures<Store>::CountCliquesFrom(Scratch& scratch, int32_t u) {
+    auto later = [&](int32_t w) {
+        const auto ofW = graph_.Neighbors(w);
+        return ofW.subspan(static_cast<size_t>(std::upper_bound(ofW.begin(), ofW.end(), w) - ofW.begin()));
+    };
+    auto narrow = [&](std::span<const int32_t> from, int32_t w, std::vector<int32_t>& into) {
+        into.clear();
+        const auto ofW = later(w);
+        for (int32_t y : from) {
+            if (y > w && std::binary_search(ofW.begin(), ofW.end(), y)) into.push_back(y);
+        }
+    };
+    std::array<std::vector<int32_t>, 4>& level = scratch.candidates;
+    const auto first = later(u);
+    if (first.size() < 4) return;
+    for (int32_t v : first) {
+        narrow(first, v, level[1]);
+        if (level[1].size() < 3) continue;
+        for (int32_t w : level[1]) {
+            narrow(level[1], w, level[2]);
+            if (level[2].size() < 2) continue;
+            for (int32_t y : level[2]) {
+                narrow(level[2], y, level[3]);
+                const uint32_t three = bits_[u] | bits_[v] | bits_[w] | bits_[y];
+                for (int32_t z : level[3]) {
+                    const uint32_t set = three | bits_[z];
+                    for (int32_t node : {u, v, w, y, z}) Add(node, set, 72, 1);
+                }
+            }
+        }
+    }
+}
+
 // The groups of middles of (x, a), one per far end c, each read once.
 template <typename Store>
-void NearPairs<Store>::GroupsAt(Scratch& scratch, int32_t x, int32_t a) {
+void SharedStructures<Store>::GroupsAt(Scratch& scratch, int32_t x, int32_t a) {
     std::vector<std::pair<int32_t, int32_t>>& ends = scratch.pairEnds;
     if (ends.empty()) return;
     std::vector<int64_t>& at = scratch.at;
@@ -162,7 +202,7 @@ void NearPairs<Store>::GroupsAt(Scratch& scratch, int32_t x, int32_t a) {
 // class: a member's joined members lie in its neighbours above x that are
 // upper neighbours of a, listed once per (x, a).
 template <typename Store>
-void NearPairs<Store>::FindInnerEdges(Scratch& scratch, std::span<const int32_t> members, int32_t x, int32_t a) {
+void SharedStructures<Store>::FindInnerEdges(Scratch& scratch, std::span<const int32_t> members, int32_t x, int32_t a) {
     auto withinA = [&](int32_t b) {
         auto& [from, to] = scratch.memberRange[static_cast<size_t>(scratch.placeInA[b] - 1)];
         if (from < 0) {
@@ -213,7 +253,7 @@ void NearPairs<Store>::FindInnerEdges(Scratch& scratch, std::span<const int32_t>
 // itself at an end. A share's colour set is that of x, a, c and the one or
 // two members it takes.
 template <typename Store>
-void NearPairs<Store>::AddGroup(Scratch& scratch, int32_t x, int32_t a, int32_t c, std::span<const int32_t> members) {
+void SharedStructures<Store>::AddGroup(Scratch& scratch, int32_t x, int32_t a, int32_t c, std::span<const int32_t> members) {
     FindInnerEdges(scratch, members, x, a);
     const size_t k = members.size();
     std::array<Store, kClasses> count{}, nearCount{};
@@ -262,15 +302,17 @@ void NearPairs<Store>::AddGroup(Scratch& scratch, int32_t x, int32_t a, int32_t 
 }  // namespace
 
 template <typename Store>
-void CountNearPairsBySet(const FormulaGraph& graph, std::span<const uint8_t> bits, std::span<const uint32_t> held,
+void CountSharedStructuresBySet(const FormulaGraph& graph, std::span<const uint8_t> bits, std::span<const uint32_t> held,
                          WorkerTeam& workers, const RunsBySet<Store>& runs) {
-    using Counter = NearPairs<Store>;
+    using Counter = SharedStructures<Store>;
     Counter counter(graph, bits, held, workers.Count(), runs);
     std::vector<typename Counter::Scratch> scratch;
     scratch.reserve(static_cast<size_t>(workers.Count()));
     for (int w = 0; w < workers.Count(); ++w) scratch.emplace_back(static_cast<size_t>(graph.Size()));
     workers.ForEach(graph.Size(), [&](int worker, int64_t x) {
-        counter.CountFrom(scratch[static_cast<size_t>(worker)], static_cast<int32_t>(x));
+        auto& mine = scratch[static_cast<size_t>(worker)];
+        counter.CountFrom(mine, static_cast<int32_t>(x));
+        counter.CountCliquesFrom(mine, static_cast<int32_t>(x));
     }, 4);
     // From exact colour sets to "within T": every node's bins summed over
     // subsets, orbit by orbit.
@@ -281,7 +323,7 @@ void CountNearPairsBySet(const FormulaGraph& graph, std::span<const uint8_t> bit
     workers.ForEach(graph.Size(), [&](int, int64_t v) {
         if (touched[static_cast<size_t>(v)] == 0) return;
         const int32_t node = graph.NodeIndex(static_cast<int32_t>(v));
-        for (int orbit : kNearPairOrbits) {
+        for (int orbit : kSharedOrbits) {
             std::array<Store, 32> within{};
             for (uint32_t set : held) within[set] = runs.Run(node, set)[orbit];
             for (uint32_t bit = 1; bit < 32; bit <<= 1) {
@@ -295,7 +337,7 @@ void CountNearPairsBySet(const FormulaGraph& graph, std::span<const uint8_t> bit
     }, 256);
 }
 
-template void CountNearPairsBySet<uint64_t>(const FormulaGraph&, std::span<const uint8_t>, std::span<const uint32_t>,
+template void CountSharedStructuresBySet<uint64_t>(const FormulaGraph&, std::span<const uint8_t>, std::span<const uint32_t>,
                                             WorkerTeam&, const RunsBySet<uint64_t>&);
-template void CountNearPairsBySet<WideCount>(const FormulaGraph&, std::span<const uint8_t>, std::span<const uint32_t>,
+template void CountSharedStructuresBySet<WideCount>(const FormulaGraph&, std::span<const uint8_t>, std::span<const uint32_t>,
                                              WorkerTeam&, const RunsBySet<WideCount>&);
