@@ -32,6 +32,7 @@ public:
 
     void CountFrom(Scratch& scratch, int32_t x);
     void CountCliquesFrom(Scratch& scratch, int32_t u);
+    void CountWedgeGroupsFrom(Scratch& scratch, int32_t x);
 
     // The graph nodes that took a share; the others' bins are all zero.
     const std::vector<uint8_t>& Touched() const { return touched_; }
@@ -51,6 +52,13 @@ private:
     void GroupsAt(Scratch& scratch, int32_t x, int32_t a);
     void FindInnerEdges(Scratch& scratch, std::span<const int32_t> members, int32_t x, int32_t a);
     void AddGroup(Scratch& scratch, int32_t x, int32_t a, int32_t c, std::span<const int32_t> members);
+    void AddWedgeGroup(Scratch& scratch, int32_t x, int32_t w, std::span<const int32_t> members);
+    void AddWheelsAtHub(Scratch& scratch, int32_t x, std::span<const int32_t> near);
+    std::span<const int32_t> WedgeGroup(const Scratch& scratch, int32_t w) const {
+        const uint32_t k = scratch.nearCount[w];
+        if (k == 0) return {};
+        return {scratch.members.data() + scratch.start[w] - k, k};
+    }
 
     const FormulaGraph& graph_;
     std::span<const uint8_t> bits_;
@@ -64,7 +72,7 @@ template <typename Store>
 struct SharedStructures<Store>::Scratch {
     explicit Scratch(size_t nodes)
         : nearOf(nodes, -1), start(nodes, 0), nearCount(nodes, 0), at(nodes, 0),
-          placeInA(nodes, 0), groupTag(nodes, 0) {}
+          placeInA(nodes, 0), groupTag(nodes, 0), localIndex(nodes, -1) {}
     std::vector<int32_t> nearOf;      // -1, or the pivot whose upper neighbour the node is
     std::vector<int32_t> touched;
     std::vector<int64_t> start;       // per middle: where its near ends start in nearEnds
@@ -82,6 +90,10 @@ struct SharedStructures<Store>::Scratch {
     std::vector<std::pair<uint32_t, uint32_t>> innerEdges;
     std::vector<std::array<uint32_t, kClasses>> innerByClass;  // per member: its inner neighbours by class
     std::array<std::vector<int32_t>, 4> candidates;  // the common later neighbours of a clique's first 1..4 nodes
+    std::vector<int32_t> members;     // the wedge groups' middles, group by group
+    std::vector<int32_t> localIndex;  // -1 between uses: a far corner's place in localBins
+    std::vector<std::array<uint32_t, kClasses>> localBins;  // per far corner: its paths by the middle's class
+    std::vector<int32_t> localTouched;
 };
 
 // The paths x-a-b-c with a < c upper neighbours of x and b above x, grouped
@@ -161,6 +173,194 @@ void SharedStructures<Store>::CountCliquesFrom(Scratch& scratch, int32_t u) {
             }
         }
     }
+}
+
+// The groups L(x, w) of FiveNodeCounts' two-step groups (the common
+// neighbours of x and w above x) with three members or more, and the
+// four-cycles among x's upper neighbours: the bridged diamonds whose lowest
+// node x is joined to two of the others and the wheels with x on the rim or
+// at the hub (orbits 62, 63, 64, 68, 69).
+template <typename Store>
+void SharedStructures<Store>::CountWedgeGroupsFrom(Scratch& scratch, int32_t x) {
+    auto above = [&](int32_t u) {
+        const auto ofU = graph_.Neighbors(u);
+        return ofU.subspan(static_cast<size_t>(std::upper_bound(ofU.begin(), ofU.end(), x) - ofU.begin()));
+    };
+    const auto near = above(x);
+    if (near.size() < 2) return;
+    std::vector<uint32_t>& count = scratch.nearCount;
+    for (int32_t u : near) {
+        scratch.nearOf[u] = x;
+        for (int32_t w : above(u)) {
+            if (count[w]++ == 0) scratch.touched.push_back(w);
+        }
+    }
+    // The groups of three or more, and those of x's upper neighbours (their
+    // neighbours there), which the others' inner edges are read from.
+    auto kept = [&](int32_t w) { return count[w] >= 3 || (scratch.nearOf[w] == x && count[w] != 0); };
+    int64_t total = 0;
+    for (int32_t w : scratch.touched) {
+        if (kept(w)) scratch.start[w] = total, total += count[w];
+    }
+    scratch.members.resize(static_cast<size_t>(total));
+    for (int32_t u : near) {
+        for (int32_t w : above(u)) {
+            if (kept(w)) scratch.members[static_cast<size_t>(scratch.start[w]++)] = u;
+        }
+    }
+    for (int32_t w : scratch.touched) {
+        if (!kept(w)) count[w] = 0;  // no group kept
+    }
+    for (int32_t w : scratch.touched) {
+        if (count[w] >= 3) AddWedgeGroup(scratch, x, w, WedgeGroup(scratch, w));
+    }
+    AddWheelsAtHub(scratch, x, near);
+    for (int32_t w : scratch.touched) count[w] = 0;
+    scratch.touched.clear();
+    for (int32_t u : near) scratch.nearOf[u] = -1;
+}
+
+// One group's bridged diamonds and wheels, each share in the bin of its
+// exact colour set: with k members, E edges among them and inner degree
+// e_i, member i takes e_i (k - 2) at a chord end (an inner neighbour and
+// another member), E - e_i at an end (an edge off it), C(e_i, 2) as a
+// wheel's hub (two inner neighbours) and the sum over its inner neighbours
+// j of e_j - 1 on a rim (paths i-j-l); x and w take (k - 2) E at the
+// bridge's side (an edge and another member) and the wheels' C(e_i, 2) on
+// the rim.
+template <typename Store>
+void SharedStructures<Store>::AddWedgeGroup(Scratch& scratch, int32_t x, int32_t w, std::span<const int32_t> members) {
+    const size_t k = members.size();
+    if (++scratch.stamp == 0) {
+        std::fill(scratch.groupTag.begin(), scratch.groupTag.end(), 0);
+        scratch.stamp = 1;
+    }
+    const uint64_t stamp = scratch.stamp;
+    for (size_t i = 0; i < k; ++i) scratch.groupTag[members[i]] = stamp << 32 | i;
+    scratch.innerEdges.clear();
+    for (size_t i = 0; i < k; ++i) {
+        const std::span<const int32_t> list = WedgeGroup(scratch, members[i]);  // its neighbours above x, near x
+        if (list.size() <= 4 * k) {
+            for (int32_t y : list) {
+                const uint64_t tag = scratch.groupTag[y];
+                if (tag >> 32 == stamp && (tag & 0xffffffffu) > i) {
+                    scratch.innerEdges.emplace_back(static_cast<uint32_t>(i), static_cast<uint32_t>(tag));
+                }
+            }
+        } else {
+            for (size_t j = i + 1; j < k; ++j) {
+                if (std::binary_search(list.begin(), list.end(), members[j])) {
+                    scratch.innerEdges.emplace_back(static_cast<uint32_t>(i), static_cast<uint32_t>(j));
+                }
+            }
+        }
+    }
+    if (scratch.innerEdges.empty()) return;
+    std::array<Store, kClasses> count{};
+    std::array<std::array<Store, kClasses>, kClasses> edges{};  // smaller class first
+    std::vector<std::array<uint32_t, kClasses>>& byClass = scratch.innerByClass;
+    byClass.assign(k, {});
+    auto classOf = [&](size_t i) { return ClassOfBit(bits_[members[i]]); };
+    for (size_t i = 0; i < k; ++i) ++count[classOf(i)];
+    for (const auto& [i, j] : scratch.innerEdges) {
+        const int ci = classOf(i), cj = classOf(j);
+        ++edges[std::min(ci, cj)][std::max(ci, cj)];
+        ++byClass[i][cj];
+        ++byClass[j][ci];
+    }
+    const uint32_t base = bits_[x] | bits_[w];
+    auto bit = [](int cls) { return ClassBit(cls); };
+    std::array<Store, 32> rims{};  // the wheels' shares for x and w, by set
+    for (size_t i = 0; i < k; ++i) {
+        const int ci = classOf(i);
+        const int32_t node = members[i];
+        for (int c1 = 0; c1 < kClasses; ++c1) {
+            const Store inner1 = byClass[i][c1];
+            for (int c2 = c1; c2 < kClasses; ++c2) {
+                const uint32_t set = base | bit(ci) | bit(c1) | bit(c2);
+                // An inner neighbour of class c1 and another member of class c2, or the reverse.
+                Store chord = 0;
+                if (inner1 != 0) chord += inner1 * (count[c2] - (c2 == ci) - (c2 == c1));
+                if (c2 != c1 && byClass[i][c2] != 0) chord += Store{byClass[i][c2]} * (count[c1] - (c1 == ci) - (c1 == c2));
+                // An edge of classes c1, c2 off i.
+                Store incident = 0;
+                if (ci == c1) incident += byClass[i][c2];
+                if (ci == c2 && c1 != c2) incident += byClass[i][c1];
+                const Store end = edges[c1][c2] - incident;
+                // Two inner neighbours of classes c1, c2.
+                const Store hub = c1 == c2 ? inner1 * (inner1 - (inner1 != 0 ? 1 : 0)) / 2 : inner1 * byClass[i][c2];
+                Add(node, set, 64, chord), Add(node, set, 62, end), Add(node, set, 69, hub);
+                rims[set] += hub;
+            }
+        }
+    }
+    // Rims: paths i-j-l with l another inner neighbour of j, from each edge both ways.
+    for (const auto& [i, j] : scratch.innerEdges) {
+        for (const auto& [from, to] : {std::pair{i, j}, std::pair{j, i}}) {
+            const int cf = classOf(from), ct = classOf(to);
+            for (int cl = 0; cl < kClasses; ++cl) {
+                const Store paths = byClass[to][cl] - (cl == cf ? 1 : 0);
+                if (paths != 0) Add(members[from], base | bit(cf) | bit(ct) | bit(cl), 68, paths);
+            }
+        }
+    }
+    for (int c1 = 0; c1 < kClasses; ++c1) {
+        for (int c2 = c1; c2 < kClasses; ++c2) {
+            if (edges[c1][c2] == 0) continue;
+            for (int cl = 0; cl < kClasses; ++cl) {
+                const Store others = count[cl] - (cl == c1) - (cl == c2);
+                const uint32_t set = base | bit(c1) | bit(c2) | bit(cl);
+                for (int32_t pole : {x, w}) Add(pole, set, 63, edges[c1][c2] * others);
+            }
+        }
+    }
+    for (uint32_t set = 0; set < 32; ++set) {
+        for (int32_t pole : {x, w}) Add(pole, set, 68, rims[set]);
+    }
+}
+
+// The wheels with hub x: four-cycles p-q-r-q' among x's upper neighbours,
+// each met from every corner p (with its opposite corner r), the middles q
+// binned by class.
+template <typename Store>
+void SharedStructures<Store>::AddWheelsAtHub(Scratch& scratch, int32_t x, std::span<const int32_t> near) {
+    std::array<Store, 32> corners{};
+    for (int32_t p : near) {
+        const std::span<const int32_t> ofP = WedgeGroup(scratch, p);
+        if (ofP.size() < 2) continue;
+        for (int32_t q : ofP) {
+            const int cq = ClassOfBit(bits_[q]);
+            for (int32_t r : WedgeGroup(scratch, q)) {
+                if (r == p) continue;
+                int32_t& at = scratch.localIndex[r];
+                if (at < 0) {
+                    at = static_cast<int32_t>(scratch.localTouched.size());
+                    scratch.localTouched.push_back(r);
+                    scratch.localBins.resize(scratch.localTouched.size());
+                    scratch.localBins.back() = {};
+                }
+                ++scratch.localBins[static_cast<size_t>(at)][cq];
+            }
+        }
+        const uint32_t corner = bits_[x] | bits_[p];
+        for (size_t t = 0; t < scratch.localTouched.size(); ++t) {
+            const int32_t r = scratch.localTouched[t];
+            const auto& bins = scratch.localBins[t];
+            for (int c1 = 0; c1 < kClasses; ++c1) {
+                if (bins[c1] == 0) continue;
+                for (int c2 = c1; c2 < kClasses; ++c2) {
+                    const Store cycles = c1 == c2 ? Store{bins[c1]} * (bins[c1] - 1) / 2 : Store{bins[c1]} * bins[c2];
+                    if (cycles == 0) continue;
+                    const uint32_t set = corner | bits_[r] | ClassBit(c1) | ClassBit(c2);
+                    Add(p, set, 68, cycles);
+                    corners[set] += cycles;
+                }
+            }
+            scratch.localIndex[r] = -1;
+        }
+        scratch.localTouched.clear();
+    }
+    for (uint32_t set = 0; set < 32; ++set) Add(x, set, 69, corners[set] / 4);
 }
 
 // The groups of middles of (x, a), one per far end c, each read once.
@@ -313,6 +513,7 @@ void CountSharedStructuresBySet(const FormulaGraph& graph, std::span<const uint8
         auto& mine = scratch[static_cast<size_t>(worker)];
         counter.CountFrom(mine, static_cast<int32_t>(x));
         counter.CountCliquesFrom(mine, static_cast<int32_t>(x));
+        counter.CountWedgeGroupsFrom(mine, static_cast<int32_t>(x));
     }, 4);
     // From exact colour sets to "within T": every node's bins summed over
     // subsets, orbit by orbit.

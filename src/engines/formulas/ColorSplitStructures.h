@@ -42,6 +42,6 @@ template <typename Store>
 void CountSharedStructuresBySet(const FormulaGraph& graph, std::span<const uint8_t> bits, std::span<const uint32_t> held,
                          WorkerTeam& workers, const RunsBySet<Store>& runs);
 
-// The orbits those counts are of: the near pairs' 49, 50, 62, 63, 64, and
-// the five-clique's 72.
-inline constexpr int kSharedOrbits[] = {49, 50, 62, 63, 64, 72};
+// The orbits those counts are of: the near pairs' 49, 50, 62, 63, 64, the
+// bridged diamonds' and wheels' 62, 63, 64, 68, 69, and the five-clique's 72.
+inline constexpr int kSharedOrbits[] = {49, 50, 62, 63, 64, 68, 69, 72};

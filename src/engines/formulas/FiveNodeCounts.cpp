@@ -484,7 +484,7 @@ void BasicFiveNodeCounts<Int>::CountTopWedgeGroups() {
                 Add(su[kThetaSide], PairsOf<Int>(k - 1));
                 for (int64_t slot : {m.slotFromB, m.slotToC}) Add(c4e_[slot], k - 1), Add(c4e_[reverse_[slot]], k - 1);
             }
-            if (k < 3) continue;
+            if (k < 3 || sharedElsewhere_) continue;
 
             // The members are upper neighbours of x; each one's joined
             // members lie in its own group (its neighbours among them).
@@ -516,7 +516,7 @@ void BasicFiveNodeCounts<Int>::CountTopWedgeGroups() {
         // met once from every corner p (with its opposite corner r).
         Int corners = 0;
         for (int32_t p : near) {
-            if (count[p] < 2) continue;
+            if (count[p] < 2 || sharedElsewhere_) continue;
             for (int32_t q : groupOf(p).second) {
                 for (int32_t r : groupOf(q).second) {
                     if (r != p && scratch.localCount[r]++ == 0) scratch.localTouched.push_back(r);

@@ -64,8 +64,10 @@ public:
 
     // With `elsewhere`, the next counts leave out the K2,3s and bridged
     // diamonds whose lowest node meets just one node of the other side (the
-    // near pairs, at orbits 49, 50 and 62-64) and the five-cliques (72): the
-    // caller counts them itself (ColorSplitStructures.h).
+    // near pairs, at orbits 49, 50 and 62-64), the bridged diamonds and
+    // wheels of the two-step groups of three or more and of the four-cycles
+    // among a node's upper neighbours (62-64, 68, 69), and the five-cliques
+    // (72): the caller counts them itself (ColorSplitStructures.h).
     void LeaveSharedStructuresOut(bool elsewhere) { sharedElsewhere_ = elsewhere; }
 
 private:
