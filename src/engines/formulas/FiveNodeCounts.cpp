@@ -596,7 +596,7 @@ void BasicFiveNodeCounts<Int>::CountTopWedgeGroups() {
                 Add(su[kThetaSide], PairsOf<Int>(k - 1));
                 for (int64_t slot : {m.slotFromB, m.slotToC}) Add(c4e_[slot], k - 1), Add(c4e_[reverse_[slot]], k - 1);
             }
-            if (k < 3) continue;
+            if (k < 3 || sharedElsewhere_) continue;
 
             // The members are upper neighbours of x; each one's joined
             // members lie in its own group (its neighbours among them).
@@ -629,7 +629,7 @@ void BasicFiveNodeCounts<Int>::CountTopWedgeGroups() {
         // met once from every corner p (with its opposite corner r).
         Int corners = 0;
         for (int32_t p : near) {
-            if (count[p] < 2) continue;
+            if (count[p] < 2 || sharedElsewhere_) continue;
             for (int32_t q : groupOf(p).second) {
                 for (int32_t r : groupOf(q).second) {
                     if (r != p && scratch.mark[r]++ == 0) scratch.localTouched.push_back(r);
@@ -783,7 +783,7 @@ void BasicFiveNodeCounts<Int>::AddCliquesOn(Scratch& scratch, int32_t x, int32_t
         Add(s[kCliqueSide], sideTriangles);
     }
     // Five-cliques once: from the triangle of their three lowest nodes.
-    for (size_t i = 0; i < common.size(); ++i) {
+    for (size_t i = 0; i < common.size() && !sharedElsewhere_; ++i) {
         if (common[i] < x) continue;
         for (size_t j = i + 1; j < common.size(); ++j) {
             if (common[j] < x || !Joined(graph, common[i], common[j])) continue;
@@ -955,7 +955,7 @@ void BasicFiveNodeCounts<Int>::CountFiveCycles() {
             for (auto c = std::upper_bound(ofB.begin(), ofB.end(), x); c != ofB.end(); ++c) {
                 sum += count[*c];
                 ends += count[*c] != 0;
-                if (scratch.nearPlace[*c] != 0) scratch.nearEnds.push_back(*c);
+                if (scratch.nearPlace[*c] != 0 && !sharedElsewhere_) scratch.nearEnds.push_back(*c);
             }
             scratch.start[b] = static_cast<uint32_t>(i);
             scratch.middleSums[i] = {0, sum, ends, nearStart};
@@ -981,7 +981,7 @@ void BasicFiveNodeCounts<Int>::CountFiveCycles() {
                 }
             }
             AddFiveCycles(scratch, a, atA);
-            CountAcrossNearPairs(scratch, x, a);
+            if (!sharedElsewhere_) CountAcrossNearPairs(scratch, x, a);
         }
         for (int32_t a : above) scratch.nearPlace[a] = 0;
         AddFiveCycles(scratch, x, atX / 2);

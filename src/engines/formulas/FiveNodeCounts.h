@@ -84,6 +84,14 @@ public:
     // Gives back every table kept from one count to the next.
     void Release();
 
+    // With `elsewhere`, the next counts leave out the K2,3s and bridged
+    // diamonds whose lowest node meets just one node of the other side (the
+    // near pairs, at orbits 49, 50 and 62-64), the bridged diamonds and
+    // wheels of the two-step groups of three or more and of the four-cycles
+    // among a node's upper neighbours (62-64, 68, 69), and the five-cliques
+    // (72): the caller counts them itself (ColorSplitStructures.h).
+    void LeaveSharedStructuresOut(bool elsewhere) { sharedElsewhere_ = elsewhere; }
+
 private:
     struct Scratch;
     template <typename Body>
@@ -116,6 +124,7 @@ private:
     void FillRows(NodeRowsOf<const Int> lower, const RowSink& sink);
 
     SortedAdjacency graph_;
+    bool sharedElsewhere_ = false;
     WorkerTeam* workers_ = nullptr;
     size_t reservedNodes_ = 0;  // per worker's scratch, from Reserve
     bool tallyPerWorker_ = false;  // see AddFiveCycles

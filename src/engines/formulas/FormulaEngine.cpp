@@ -17,6 +17,7 @@
 #include "engines/formulas/ColorGroupedNeighbors.h"
 #include "counts/ColorSetMobius.h"
 #include "engines/formulas/ColorSplitLowerOrbits.h"
+#include "engines/formulas/ColorSplitStructures.h"
 #include "engines/formulas/FiveNodeCounts.h"
 #include "engines/formulas/FormulaGraph.h"
 #include "engines/formulas/NodeRows.h"
@@ -87,19 +88,20 @@ public:
     void CountEverySet() {
         GuessWork();
         TouchTable();
+        if (palette_.uncolored) uncolored_.assign(network_.nodes.size() * orbits_, 0);
+        // With more than one set, the five-node structures that take
+        // nothing from the part around them are counted once for all sets,
+        // into the sets' runs (not with one colour set, whose parts lend the
+        // runs as work space in their own numbering).
+        sharedOnce_ = sizeLimit_ == 5 && M_ > 1 && HeldSets().size() > 1;
+        five_.LeaveSharedStructuresOut(sharedOnce_);
+        if (sharedOnce_) CountSharedStructuresOnce();
         // Every table sized for the whole network at once (their memory
         // untouched until a part uses it), so that no larger part moves them.
         counter_.Reserve(network_.Size(), grouped_->Slots());
         if (sizeLimit_ == 5) five_.Reserve(network_.Size(), grouped_->Slots(), LendingFor(false) == Lending::kFlat);
         if (LendingFor(false) == Lending::kNone) rows_.reserve(network_.nodes.size());
-        std::vector<uint32_t> parts;
-        if (palette_.uncolored) {
-            uncolored_.assign(network_.nodes.size() * orbits_, 0);
-            parts.push_back(0);
-        }
-        for (uint32_t q = 1; q < 32; ++q) {
-            if ((q & ~palette_.present) == 0 && CanHold(q, sizeLimit_)) parts.push_back(q);
-        }
+        const std::vector<uint32_t> parts = HeldSets();
         for (uint32_t q : parts) CountSet(q, q == parts.back());
         ShowProgress(0);
     }
@@ -108,15 +110,10 @@ public:
     // (ColorSplitLowerOrbits), each node's counts within every allowing set
     // turned into induced ones, split into exact sets and stored at once.
     void CountInOnePass() {
-        std::vector<uint32_t> held;  // the allowing sets the split reads
-        if (palette_.uncolored) held.push_back(0);
-        for (uint32_t q = 1; q < 32; ++q) {
-            if ((q & ~palette_.present) == 0 && CanHold(q, sizeLimit_)) held.push_back(q);
-        }
+        const std::vector<uint32_t> held = HeldSets();  // the allowing sets the split reads
         graph_.Build(*grouped_, 31, workers_);
         grouped_.reset();
-        std::vector<uint8_t> bits(static_cast<size_t>(graph_.Size()));
-        for (int32_t v = 0; v < graph_.Size(); ++v) bits[v] = palette_.bits[graph_.NodeIndex(v)];
+        const std::vector<uint8_t> bits = BitsOfGraphNodes();
         const ExactColorSets inversion(palette_.present, sizeLimit_);
         BasicColorSplitLowerOrbits<Int> lower;
         lower.Count(graph_, bits, held, sizeLimit_, workers_,
@@ -145,6 +142,38 @@ public:
     }
 
 private:
+    // The allowing sets counted: 0 when some node has no colour in 1..5,
+    // then every non-empty set of colours present that a graphlet can hold.
+    std::vector<uint32_t> HeldSets() const {
+        std::vector<uint32_t> held;
+        if (palette_.uncolored) held.push_back(0);
+        for (uint32_t q = 1; q < 32; ++q) {
+            if ((q & ~palette_.present) == 0 && CanHold(q, sizeLimit_)) held.push_back(q);
+        }
+        return held;
+    }
+
+    // The colour bit of every node of graph_, in its numbering.
+    std::vector<uint8_t> BitsOfGraphNodes() const {
+        std::vector<uint8_t> bits(static_cast<size_t>(graph_.Size()));
+        for (int32_t v = 0; v < graph_.Size(); ++v) bits[v] = palette_.bits[graph_.NodeIndex(v)];
+        return bits;
+    }
+
+    // The run of node `node`'s counts within set q.
+    Store* RunOf(int64_t node, uint32_t q) {
+        return q == 0 ? uncolored_.data() + node * orbits_ : table_.Row<Store>(node) + (q - 1) * orbits_;
+    }
+
+    // The shared structures of every held set, from one pass over the whole
+    // network, into each set's run of each node (added to the part's counts
+    // there).
+    void CountSharedStructuresOnce() {
+        graph_.Build(*grouped_, 31, workers_);
+        const RunsBySet<Store> runs{&table_, uncolored_.data(), orbits_};
+        CountSharedStructuresBySet<Store>(graph_, BitsOfGraphNodes(), HeldSets(), workers_, runs);
+    }
+
     // The split with room for `width` orbits per colour set.
     template <size_t width>
     void SplitByExactColorSets() {
@@ -229,6 +258,10 @@ private:
                 std::array<Int, kOrbitCount> all;
                 std::copy_n(work[v], 15, all.begin());
                 std::copy(fiveRow.begin(), fiveRow.end(), all.begin() + 15);
+                if (sharedOnce_) {
+                    const Store* shared = RunOf(graph_.NodeIndex(v), q);
+                    for (int o : kSharedOrbits) all[o] += static_cast<Int>(shared[o]);
+                }
                 InducedFromNonInducedAllOrbits(all);
                 store(v, all.data());
             }, hot, cold);
@@ -369,6 +402,7 @@ private:
     std::vector<OrbitRowOf<Int>> rows_;
     BasicFiveNodeCounts<Int> five_;
     std::vector<Store> uncolored_;
+    bool sharedOnce_ = false;  // some structures are counted once for every set (CountSharedStructuresOnce)
     std::optional<ProgressLine> progress_;  // only while standard error is a terminal
     std::array<double, 6> workOfColor_{};    // per colour (0: none in 1..5): nodes and list entries
     double totalWork_ = 0;

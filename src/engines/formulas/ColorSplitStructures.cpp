@@ -1,0 +1,544 @@
+// The near pairs and their shares are those of
+// BasicFiveNodeCounts::CountAcrossNearPairs (docs/formulas.md, section 7);
+// here each share goes to the bin of its exact colour set.
+#include "engines/formulas/ColorSplitStructures.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <bit>
+#include <utility>
+
+#include "counts/AtomicAdd.h"
+
+namespace {
+
+constexpr int kClasses = 6;  // 0: no colour in 1..5, c: colour c
+
+int ClassOfBit(uint8_t bit) { return bit == 0 ? 0 : std::countr_zero(static_cast<unsigned>(bit)) + 1; }
+
+// The colour bit of a class: none for class 0.
+uint32_t ClassBit(int cls) { return cls == 0 ? 0u : 1u << (cls - 1); }
+
+template <typename Store>
+class SharedStructures {
+public:
+    struct Scratch;
+
+    SharedStructures(const FormulaGraph& graph, std::span<const uint8_t> bits, std::span<const uint32_t> held,
+              int threads, const RunsBySet<Store>& runs)
+        : graph_(graph), bits_(bits), held_(held.begin(), held.end()), threads_(threads), runs_(runs),
+          touched_(static_cast<size_t>(graph.Size()), 0) {}
+
+    void CountFrom(Scratch& scratch, int32_t x);
+    void CountCliquesFrom(Scratch& scratch, int32_t u);
+    void CountWedgeGroupsFrom(Scratch& scratch, int32_t x);
+
+    // The graph nodes that took a share; the others' bins are all zero.
+    const std::vector<uint8_t>& Touched() const { return touched_; }
+
+private:
+    void Add(int32_t v, uint32_t set, int orbit, Store value) {
+        if (value == 0) return;
+        Store& target = runs_.Run(graph_.NodeIndex(v), set)[orbit];
+        if (threads_ == 1) {
+            target += value;
+            touched_[v] = 1;
+        } else {
+            AtomicAdd(target, value);
+            std::atomic_ref<uint8_t>(touched_[v]).store(1, std::memory_order_relaxed);
+        }
+    }
+    void GroupsAt(Scratch& scratch, int32_t x, int32_t a);
+    void FindInnerEdges(Scratch& scratch, std::span<const int32_t> members, int32_t x, int32_t a);
+    void AddGroup(Scratch& scratch, int32_t x, int32_t a, int32_t c, std::span<const int32_t> members);
+    void AddWedgeGroup(Scratch& scratch, int32_t x, int32_t w, std::span<const int32_t> members);
+    void AddWheelsAtHub(Scratch& scratch, int32_t x, std::span<const int32_t> near);
+    std::span<const int32_t> WedgeGroup(const Scratch& scratch, int32_t w) const {
+        const uint32_t k = scratch.nearCount[w];
+        if (k == 0) return {};
+        return {scratch.members.data() + scratch.start[w] - k, k};
+    }
+
+    const FormulaGraph& graph_;
+    std::span<const uint8_t> bits_;
+    std::vector<uint32_t> held_;
+    const int threads_;
+    const RunsBySet<Store>& runs_;
+    std::vector<uint8_t> touched_;
+};
+
+template <typename Store>
+struct SharedStructures<Store>::Scratch {
+    explicit Scratch(size_t nodes)
+        : nearOf(nodes, -1), start(nodes, 0), nearCount(nodes, 0), at(nodes, 0),
+          placeInA(nodes, 0), groupTag(nodes, 0), localIndex(nodes, -1) {}
+    std::vector<int32_t> nearOf;      // -1, or the pivot whose upper neighbour the node is
+    std::vector<int32_t> touched;
+    std::vector<int64_t> start;       // per middle: where its near ends start in nearEnds
+    std::vector<uint32_t> nearCount;  // per middle: how many (zero between uses)
+    std::vector<int32_t> nearEnds;
+    std::vector<std::pair<int32_t, int32_t>> pairEnds;  // (far near node c, middle b) of paths x-a-b-c
+    std::vector<int64_t> at;          // zero between uses: grouping by far end
+    std::vector<int32_t> far;
+    std::vector<int32_t> bucketed;
+    std::vector<int32_t> placeInA;    // zero between uses: place + 1 in a's list above x
+    std::vector<std::pair<int64_t, int64_t>> memberRange;
+    std::vector<int32_t> memberLists;
+    std::vector<uint64_t> groupTag;   // stamp (high half) and index of a member in the current group
+    uint32_t stamp = 0;
+    std::vector<std::pair<uint32_t, uint32_t>> innerEdges;
+    std::vector<std::array<uint32_t, kClasses>> innerByClass;  // per member: its inner neighbours by class
+    std::array<std::vector<int32_t>, 4> candidates;  // the common later neighbours of a clique's first 1..4 nodes
+    std::vector<int32_t> members;     // the wedge groups' middles, group by group
+    std::vector<int32_t> localIndex;  // -1 between uses: a far corner's place in localBins
+    std::vector<std::array<uint32_t, kClasses>> localBins;  // per far corner: its paths by the middle's class
+    std::vector<int32_t> localTouched;
+};
+
+// The paths x-a-b-c with a < c upper neighbours of x and b above x, grouped
+// by (a, c). Each middle b's near ends (its neighbours among x's upper
+// neighbours) are listed from the near side, counted and then placed, so
+// the listing reads the lists of x's upper neighbours twice and no list of
+// a middle.
+template <typename Store>
+void SharedStructures<Store>::CountFrom(Scratch& scratch, int32_t x) {
+    const auto ofX = graph_.Neighbors(x);
+    const auto near = ofX.subspan(static_cast<size_t>(std::upper_bound(ofX.begin(), ofX.end(), x) - ofX.begin()));
+    if (near.size() < 2) return;
+    auto above = [&](int32_t u) {
+        const auto ofU = graph_.Neighbors(u);
+        return ofU.subspan(static_cast<size_t>(std::upper_bound(ofU.begin(), ofU.end(), x) - ofU.begin()));
+    };
+    for (int32_t a : near) {
+        scratch.nearOf[a] = x;
+        for (int32_t b : above(a)) {
+            if (scratch.nearCount[b]++ == 0) scratch.touched.push_back(b);
+        }
+    }
+    int64_t total = 0;
+    for (int32_t b : scratch.touched) scratch.start[b] = total, total += scratch.nearCount[b];
+    scratch.nearEnds.resize(static_cast<size_t>(total));
+    for (int32_t c : near) {  // increasing, so each middle's near ends are too
+        for (int32_t b : above(c)) scratch.nearEnds[static_cast<size_t>(scratch.start[b]++)] = c;
+    }
+    for (int32_t b : scratch.touched) scratch.start[b] -= scratch.nearCount[b];
+    for (int32_t a : near) {
+        for (int32_t b : above(a)) {
+            const int32_t* nearEnd = scratch.nearEnds.data() + scratch.start[b];
+            for (uint32_t k = 0; k < scratch.nearCount[b]; ++k) {
+                if (nearEnd[k] > a) scratch.pairEnds.emplace_back(nearEnd[k], b);
+            }
+        }
+        GroupsAt(scratch, x, a);
+    }
+    for (int32_t a : near) scratch.nearOf[a] = -1;
+    for (int32_t b : scratch.touched) scratch.nearCount[b] = 0;
+    scratch.touched.clear();
+}
+
+// The five-cliques whose first node is u, each once: the later neighbours
+// of u, then of u and v, and so on, each candidate list the part of the one
+// before that is joined to the next node (the shorter of the two lists
+// scanned, the other searched).
+template <typename Store>
+void SharedStructures<Store>::CountCliquesFrom(Scratch& scratch, int32_t u) {
+    auto later = [&](int32_t w) {
+        const auto ofW = graph_.Neighbors(w);
+        return ofW.subspan(static_cast<size_t>(std::upper_bound(ofW.begin(), ofW.end(), w) - ofW.begin()));
+    };
+    auto narrow = [&](std::span<const int32_t> from, int32_t w, std::vector<int32_t>& into) {
+        into.clear();
+        const auto ofW = later(w);
+        for (int32_t y : from) {
+            if (y > w && std::binary_search(ofW.begin(), ofW.end(), y)) into.push_back(y);
+        }
+    };
+    std::array<std::vector<int32_t>, 4>& level = scratch.candidates;
+    const auto first = later(u);
+    if (first.size() < 4) return;
+    for (int32_t v : first) {
+        narrow(first, v, level[1]);
+        if (level[1].size() < 3) continue;
+        for (int32_t w : level[1]) {
+            narrow(level[1], w, level[2]);
+            if (level[2].size() < 2) continue;
+            for (int32_t y : level[2]) {
+                narrow(level[2], y, level[3]);
+                const uint32_t three = bits_[u] | bits_[v] | bits_[w] | bits_[y];
+                for (int32_t z : level[3]) {
+                    const uint32_t set = three | bits_[z];
+                    for (int32_t node : {u, v, w, y, z}) Add(node, set, 72, 1);
+                }
+            }
+        }
+    }
+}
+
+// The groups L(x, w) of FiveNodeCounts' two-step groups (the common
+// neighbours of x and w above x) with three members or more, and the
+// four-cycles among x's upper neighbours: the bridged diamonds whose lowest
+// node x is joined to two of the others and the wheels with x on the rim or
+// at the hub (orbits 62, 63, 64, 68, 69).
+template <typename Store>
+void SharedStructures<Store>::CountWedgeGroupsFrom(Scratch& scratch, int32_t x) {
+    auto above = [&](int32_t u) {
+        const auto ofU = graph_.Neighbors(u);
+        return ofU.subspan(static_cast<size_t>(std::upper_bound(ofU.begin(), ofU.end(), x) - ofU.begin()));
+    };
+    const auto near = above(x);
+    if (near.size() < 2) return;
+    std::vector<uint32_t>& count = scratch.nearCount;
+    for (int32_t u : near) {
+        scratch.nearOf[u] = x;
+        for (int32_t w : above(u)) {
+            if (count[w]++ == 0) scratch.touched.push_back(w);
+        }
+    }
+    // The groups of three or more, and those of x's upper neighbours (their
+    // neighbours there), which the others' inner edges are read from.
+    auto kept = [&](int32_t w) { return count[w] >= 3 || (scratch.nearOf[w] == x && count[w] != 0); };
+    int64_t total = 0;
+    for (int32_t w : scratch.touched) {
+        if (kept(w)) scratch.start[w] = total, total += count[w];
+    }
+    scratch.members.resize(static_cast<size_t>(total));
+    for (int32_t u : near) {
+        for (int32_t w : above(u)) {
+            if (kept(w)) scratch.members[static_cast<size_t>(scratch.start[w]++)] = u;
+        }
+    }
+    for (int32_t w : scratch.touched) {
+        if (!kept(w)) count[w] = 0;  // no group kept
+    }
+    for (int32_t w : scratch.touched) {
+        if (count[w] >= 3) AddWedgeGroup(scratch, x, w, WedgeGroup(scratch, w));
+    }
+    AddWheelsAtHub(scratch, x, near);
+    for (int32_t w : scratch.touched) count[w] = 0;
+    scratch.touched.clear();
+    for (int32_t u : near) scratch.nearOf[u] = -1;
+}
+
+// One group's bridged diamonds and wheels, each share in the bin of its
+// exact colour set: with k members, E edges among them and inner degree
+// e_i, member i takes e_i (k - 2) at a chord end (an inner neighbour and
+// another member), E - e_i at an end (an edge off it), C(e_i, 2) as a
+// wheel's hub (two inner neighbours) and the sum over its inner neighbours
+// j of e_j - 1 on a rim (paths i-j-l); x and w take (k - 2) E at the
+// bridge's side (an edge and another member) and the wheels' C(e_i, 2) on
+// the rim.
+template <typename Store>
+void SharedStructures<Store>::AddWedgeGroup(Scratch& scratch, int32_t x, int32_t w, std::span<const int32_t> members) {
+    const size_t k = members.size();
+    if (++scratch.stamp == 0) {
+        std::fill(scratch.groupTag.begin(), scratch.groupTag.end(), 0);
+        scratch.stamp = 1;
+    }
+    const uint64_t stamp = scratch.stamp;
+    for (size_t i = 0; i < k; ++i) scratch.groupTag[members[i]] = stamp << 32 | i;
+    scratch.innerEdges.clear();
+    for (size_t i = 0; i < k; ++i) {
+        const std::span<const int32_t> list = WedgeGroup(scratch, members[i]);  // its neighbours above x, near x
+        if (list.size() <= 4 * k) {
+            for (int32_t y : list) {
+                const uint64_t tag = scratch.groupTag[y];
+                if (tag >> 32 == stamp && (tag & 0xffffffffu) > i) {
+                    scratch.innerEdges.emplace_back(static_cast<uint32_t>(i), static_cast<uint32_t>(tag));
+                }
+            }
+        } else {
+            for (size_t j = i + 1; j < k; ++j) {
+                if (std::binary_search(list.begin(), list.end(), members[j])) {
+                    scratch.innerEdges.emplace_back(static_cast<uint32_t>(i), static_cast<uint32_t>(j));
+                }
+            }
+        }
+    }
+    if (scratch.innerEdges.empty()) return;
+    std::array<Store, kClasses> count{};
+    std::array<std::array<Store, kClasses>, kClasses> edges{};  // smaller class first
+    std::vector<std::array<uint32_t, kClasses>>& byClass = scratch.innerByClass;
+    byClass.assign(k, {});
+    auto classOf = [&](size_t i) { return ClassOfBit(bits_[members[i]]); };
+    for (size_t i = 0; i < k; ++i) ++count[classOf(i)];
+    for (const auto& [i, j] : scratch.innerEdges) {
+        const int ci = classOf(i), cj = classOf(j);
+        ++edges[std::min(ci, cj)][std::max(ci, cj)];
+        ++byClass[i][cj];
+        ++byClass[j][ci];
+    }
+    const uint32_t base = bits_[x] | bits_[w];
+    auto bit = [](int cls) { return ClassBit(cls); };
+    std::array<Store, 32> rims{};  // the wheels' shares for x and w, by set
+    for (size_t i = 0; i < k; ++i) {
+        const int ci = classOf(i);
+        const int32_t node = members[i];
+        for (int c1 = 0; c1 < kClasses; ++c1) {
+            const Store inner1 = byClass[i][c1];
+            for (int c2 = c1; c2 < kClasses; ++c2) {
+                const uint32_t set = base | bit(ci) | bit(c1) | bit(c2);
+                // An inner neighbour of class c1 and another member of class c2, or the reverse.
+                Store chord = 0;
+                if (inner1 != 0) chord += inner1 * (count[c2] - (c2 == ci) - (c2 == c1));
+                if (c2 != c1 && byClass[i][c2] != 0) chord += Store{byClass[i][c2]} * (count[c1] - (c1 == ci) - (c1 == c2));
+                // An edge of classes c1, c2 off i.
+                Store incident = 0;
+                if (ci == c1) incident += byClass[i][c2];
+                if (ci == c2 && c1 != c2) incident += byClass[i][c1];
+                const Store end = edges[c1][c2] - incident;
+                // Two inner neighbours of classes c1, c2.
+                const Store hub = c1 == c2 ? inner1 * (inner1 - (inner1 != 0 ? 1 : 0)) / 2 : inner1 * byClass[i][c2];
+                Add(node, set, 64, chord), Add(node, set, 62, end), Add(node, set, 69, hub);
+                rims[set] += hub;
+            }
+        }
+    }
+    // Rims: paths i-j-l with l another inner neighbour of j, from each edge both ways.
+    for (const auto& [i, j] : scratch.innerEdges) {
+        for (const auto& [from, to] : {std::pair{i, j}, std::pair{j, i}}) {
+            const int cf = classOf(from), ct = classOf(to);
+            for (int cl = 0; cl < kClasses; ++cl) {
+                const Store paths = byClass[to][cl] - (cl == cf ? 1 : 0);
+                if (paths != 0) Add(members[from], base | bit(cf) | bit(ct) | bit(cl), 68, paths);
+            }
+        }
+    }
+    for (int c1 = 0; c1 < kClasses; ++c1) {
+        for (int c2 = c1; c2 < kClasses; ++c2) {
+            if (edges[c1][c2] == 0) continue;
+            for (int cl = 0; cl < kClasses; ++cl) {
+                const Store others = count[cl] - (cl == c1) - (cl == c2);
+                const uint32_t set = base | bit(c1) | bit(c2) | bit(cl);
+                for (int32_t pole : {x, w}) Add(pole, set, 63, edges[c1][c2] * others);
+            }
+        }
+    }
+    for (uint32_t set = 0; set < 32; ++set) {
+        for (int32_t pole : {x, w}) Add(pole, set, 68, rims[set]);
+    }
+}
+
+// The wheels with hub x: four-cycles p-q-r-q' among x's upper neighbours,
+// each met from every corner p (with its opposite corner r), the middles q
+// binned by class.
+template <typename Store>
+void SharedStructures<Store>::AddWheelsAtHub(Scratch& scratch, int32_t x, std::span<const int32_t> near) {
+    std::array<Store, 32> corners{};
+    for (int32_t p : near) {
+        const std::span<const int32_t> ofP = WedgeGroup(scratch, p);
+        if (ofP.size() < 2) continue;
+        for (int32_t q : ofP) {
+            const int cq = ClassOfBit(bits_[q]);
+            for (int32_t r : WedgeGroup(scratch, q)) {
+                if (r == p) continue;
+                int32_t& at = scratch.localIndex[r];
+                if (at < 0) {
+                    at = static_cast<int32_t>(scratch.localTouched.size());
+                    scratch.localTouched.push_back(r);
+                    scratch.localBins.resize(scratch.localTouched.size());
+                    scratch.localBins.back() = {};
+                }
+                ++scratch.localBins[static_cast<size_t>(at)][cq];
+            }
+        }
+        const uint32_t corner = bits_[x] | bits_[p];
+        for (size_t t = 0; t < scratch.localTouched.size(); ++t) {
+            const int32_t r = scratch.localTouched[t];
+            const auto& bins = scratch.localBins[t];
+            for (int c1 = 0; c1 < kClasses; ++c1) {
+                if (bins[c1] == 0) continue;
+                for (int c2 = c1; c2 < kClasses; ++c2) {
+                    const Store cycles = c1 == c2 ? Store{bins[c1]} * (bins[c1] - 1) / 2 : Store{bins[c1]} * bins[c2];
+                    if (cycles == 0) continue;
+                    const uint32_t set = corner | bits_[r] | ClassBit(c1) | ClassBit(c2);
+                    Add(p, set, 68, cycles);
+                    corners[set] += cycles;
+                }
+            }
+            scratch.localIndex[r] = -1;
+        }
+        scratch.localTouched.clear();
+    }
+    for (uint32_t set = 0; set < 32; ++set) Add(x, set, 69, corners[set] / 4);
+}
+
+// The groups of middles of (x, a), one per far end c, each read once.
+template <typename Store>
+void SharedStructures<Store>::GroupsAt(Scratch& scratch, int32_t x, int32_t a) {
+    std::vector<std::pair<int32_t, int32_t>>& ends = scratch.pairEnds;
+    if (ends.empty()) return;
+    std::vector<int64_t>& at = scratch.at;
+    for (const auto& [c, b] : ends) {
+        if (at[c]++ == 0) scratch.far.push_back(c);
+    }
+    int64_t total = 0;
+    for (int32_t c : scratch.far) {
+        const int64_t k = at[c];
+        at[c] = total;
+        total += k;
+    }
+    scratch.bucketed.resize(static_cast<size_t>(total));
+    for (const auto& [c, b] : ends) scratch.bucketed[static_cast<size_t>(at[c]++)] = b;
+    const auto ofA = graph_.Neighbors(a);
+    const size_t firstAbove = static_cast<size_t>(std::upper_bound(ofA.begin(), ofA.end(), x) - ofA.begin());
+    for (size_t i = firstAbove; i < ofA.size(); ++i) scratch.placeInA[ofA[i]] = static_cast<int32_t>(i) + 1;
+    scratch.memberRange.assign(ofA.size(), {-1, -1});
+    scratch.memberLists.clear();
+    int64_t from = 0;
+    for (int32_t c : scratch.far) {
+        const int64_t to = at[c];
+        at[c] = 0;
+        const std::span<const int32_t> members(scratch.bucketed.data() + from, static_cast<size_t>(to - from));
+        from = to;
+        if (members.size() >= 2) AddGroup(scratch, x, a, c, members);
+    }
+    for (size_t i = firstAbove; i < ofA.size(); ++i) scratch.placeInA[ofA[i]] = 0;
+    scratch.far.clear();
+    ends.clear();
+}
+
+// The edges among the members, each member's neighbours among them by
+// class: a member's joined members lie in its neighbours above x that are
+// upper neighbours of a, listed once per (x, a).
+template <typename Store>
+void SharedStructures<Store>::FindInnerEdges(Scratch& scratch, std::span<const int32_t> members, int32_t x, int32_t a) {
+    auto withinA = [&](int32_t b) {
+        auto& [from, to] = scratch.memberRange[static_cast<size_t>(scratch.placeInA[b] - 1)];
+        if (from < 0) {
+            from = static_cast<int64_t>(scratch.memberLists.size());
+            const auto ofB = graph_.Neighbors(b);
+            for (auto w = std::upper_bound(ofB.begin(), ofB.end(), x); w != ofB.end(); ++w) {
+                if (scratch.placeInA[*w] != 0) scratch.memberLists.push_back(*w);
+            }
+            to = static_cast<int64_t>(scratch.memberLists.size());
+        }
+        return std::span<const int32_t>(scratch.memberLists.data() + from, static_cast<size_t>(to - from));
+    };
+    static_cast<void>(a);
+    if (++scratch.stamp == 0) {  // the stamps wrapped: forget every old one
+        std::fill(scratch.groupTag.begin(), scratch.groupTag.end(), 0);
+        scratch.stamp = 1;
+    }
+    const uint64_t stamp = scratch.stamp;
+    const size_t k = members.size();
+    for (size_t i = 0; i < k; ++i) scratch.groupTag[members[i]] = stamp << 32 | i;
+    scratch.innerEdges.clear();
+    for (size_t i = 0; i < k; ++i) {
+        const std::span<const int32_t> list = withinA(members[i]);
+        if (list.size() <= 4 * k) {
+            for (int32_t y : list) {
+                const uint64_t tag = scratch.groupTag[y];
+                if (tag >> 32 == stamp && (tag & 0xffffffffu) > i) {
+                    scratch.innerEdges.emplace_back(static_cast<uint32_t>(i), static_cast<uint32_t>(tag));
+                }
+            }
+        } else {
+            for (size_t j = i + 1; j < k; ++j) {
+                if (std::binary_search(list.begin(), list.end(), members[j])) {
+                    scratch.innerEdges.emplace_back(static_cast<uint32_t>(i), static_cast<uint32_t>(j));
+                }
+            }
+        }
+    }
+}
+
+// One group's shares, each added to the bin of its exact colour set: with
+// k members, `near` of them joined to x and E edges among them, x takes
+// C(k, 2) K2,3s on its degree-two side (a pair of members each), E bridged
+// diamonds at their end and near (k - 1) at a chord end (a near member and
+// another); a and c each C(k, 2) on the degree-three side and E + near
+// (k - 1) at the bridge's side; each member k - 1 K2,3s, its inner degree
+// (+ k - 1 when joined to x) at a chord end, and the near members besides
+// itself at an end. A share's colour set is that of x, a, c and the one or
+// two members it takes.
+template <typename Store>
+void SharedStructures<Store>::AddGroup(Scratch& scratch, int32_t x, int32_t a, int32_t c, std::span<const int32_t> members) {
+    FindInnerEdges(scratch, members, x, a);
+    const size_t k = members.size();
+    std::array<Store, kClasses> count{}, nearCount{};
+    std::array<std::array<Store, kClasses>, kClasses> edges{};  // by the classes of the ends, smaller first
+    scratch.innerByClass.assign(k, {});
+    for (size_t i = 0; i < k; ++i) {
+        const int cls = ClassOfBit(bits_[members[i]]);
+        ++count[cls];
+        nearCount[cls] += scratch.nearOf[members[i]] == x;
+    }
+    for (const auto& [i, j] : scratch.innerEdges) {
+        const int ci = ClassOfBit(bits_[members[i]]), cj = ClassOfBit(bits_[members[j]]);
+        ++edges[std::min(ci, cj)][std::max(ci, cj)];
+        ++scratch.innerByClass[i][cj];
+        ++scratch.innerByClass[j][ci];
+    }
+    const uint32_t base = bits_[x] | bits_[a] | bits_[c];
+    auto setOf = [&](int c1, int c2) { return base | ClassBit(c1) | ClassBit(c2); };
+    for (int c1 = 0; c1 < kClasses; ++c1) {
+        if (count[c1] == 0) continue;
+        for (int c2 = c1; c2 < kClasses; ++c2) {
+            if (count[c2] == 0) continue;
+            const uint32_t set = setOf(c1, c2);
+            const Store pairs = c1 == c2 ? count[c1] * (count[c1] - 1) / 2 : count[c1] * count[c2];
+            const Store chord = c1 == c2 ? nearCount[c1] * (count[c1] - 1)
+                                         : nearCount[c1] * count[c2] + nearCount[c2] * count[c1];
+            const Store inner = edges[c1][c2];
+            Add(x, set, 49, pairs), Add(x, set, 62, inner), Add(x, set, 64, chord);
+            for (int32_t end : {a, c}) Add(end, set, 50, pairs), Add(end, set, 63, inner + chord);
+        }
+    }
+    for (size_t i = 0; i < k; ++i) {
+        const int ci = ClassOfBit(bits_[members[i]]);
+        const Store near = scratch.nearOf[members[i]] == x ? 1 : 0;
+        for (int cls = 0; cls < kClasses; ++cls) {
+            const Store others = count[cls] - (cls == ci ? 1 : 0);
+            if (others == 0) continue;
+            const uint32_t set = setOf(ci, cls);
+            Add(members[i], set, 49, others);
+            Add(members[i], set, 64, Store{scratch.innerByClass[i][cls]} + near * others);
+            Add(members[i], set, 62, nearCount[cls] - (cls == ci ? near : 0));
+        }
+    }
+}
+
+}  // namespace
+
+template <typename Store>
+void CountSharedStructuresBySet(const FormulaGraph& graph, std::span<const uint8_t> bits, std::span<const uint32_t> held,
+                         WorkerTeam& workers, const RunsBySet<Store>& runs) {
+    using Counter = SharedStructures<Store>;
+    Counter counter(graph, bits, held, workers.Count(), runs);
+    std::vector<typename Counter::Scratch> scratch;
+    scratch.reserve(static_cast<size_t>(workers.Count()));
+    for (int w = 0; w < workers.Count(); ++w) scratch.emplace_back(static_cast<size_t>(graph.Size()));
+    workers.ForEach(graph.Size(), [&](int worker, int64_t x) {
+        auto& mine = scratch[static_cast<size_t>(worker)];
+        counter.CountFrom(mine, static_cast<int32_t>(x));
+        counter.CountCliquesFrom(mine, static_cast<int32_t>(x));
+        counter.CountWedgeGroupsFrom(mine, static_cast<int32_t>(x));
+    }, 4);
+    // From exact colour sets to "within T": every node's bins summed over
+    // subsets, orbit by orbit.
+    uint32_t present = 0;
+    for (uint32_t set : held) present |= set;
+    const bool empty = std::find(held.begin(), held.end(), 0u) != held.end();
+    const std::vector<uint8_t>& touched = counter.Touched();
+    workers.ForEach(graph.Size(), [&](int, int64_t v) {
+        if (touched[static_cast<size_t>(v)] == 0) return;
+        const int32_t node = graph.NodeIndex(static_cast<int32_t>(v));
+        for (int orbit : kSharedOrbits) {
+            std::array<Store, 32> within{};
+            for (uint32_t set : held) within[set] = runs.Run(node, set)[orbit];
+            for (uint32_t bit = 1; bit < 32; bit <<= 1) {
+                if ((present & bit) == 0) continue;
+                for (uint32_t set : held) {
+                    if ((set & bit) != 0 && (empty || (set ^ bit) != 0)) within[set] += within[set ^ bit];
+                }
+            }
+            for (uint32_t set : held) runs.Run(node, set)[orbit] = within[set];
+        }
+    }, 256);
+}
+
+template void CountSharedStructuresBySet<uint64_t>(const FormulaGraph&, std::span<const uint8_t>, std::span<const uint32_t>,
+                                            WorkerTeam&, const RunsBySet<uint64_t>&);
+template void CountSharedStructuresBySet<WideCount>(const FormulaGraph&, std::span<const uint8_t>, std::span<const uint32_t>,
+                                             WorkerTeam&, const RunsBySet<WideCount>&);
