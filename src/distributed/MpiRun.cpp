@@ -39,6 +39,7 @@ struct Input {
     RunSettings settings;
     Network network;
     int32_t highestColor = 0;
+    CountWidths widths;
 };
 
 Input ReadInput(const MpiJob& job, int argc, char** argv) {
@@ -51,7 +52,8 @@ Input ReadInput(const MpiJob& job, int argc, char** argv) {
         ValidateOptions(input.settings);
         input.network = ReadNetwork(networkFile);
         input.highestColor = ReadColors(colorFile, input.settings.networkPath, input.network);
-        const CountWidths widths = ChooseCountWidths(input.network, input.settings.sizeLimit);
+        input.widths = ChooseCountWidths(input.network, input.settings.sizeLimit);
+        const CountWidths& widths = input.widths;
         if (!widths.fits) {
             Exit("Error: Some counts of " + input.settings.networkPath + " could exceed 128 bits at graphlet size " +
                  ToString(input.settings.sizeLimit));
@@ -61,6 +63,10 @@ Input ReadInput(const MpiJob& job, int argc, char** argv) {
         }
     }
     BroadcastBytes(&input.highestColor, sizeof input.highestColor);
+    uint8_t wide[2] = {input.widths.storage == CountWidth::kWide, input.widths.wideArithmetic};
+    BroadcastBytes(wide, sizeof wide);
+    input.widths.storage = wide[0] != 0 ? CountWidth::kWide : CountWidth::kNarrow;
+    input.widths.wideArithmetic = wide[1] != 0;
     if (job.rank != 0) {
         input.settings = ReadPaths(argc, argv);
         ReadOptions(argc, argv, input.settings);
@@ -101,6 +107,17 @@ uint64_t RankBytes(const MpiJob& job, const JobPlan& plan, CountWidth width, int
            2 * static_cast<uint64_t>(kRowsMessageBytes);
 }
 
+// The plan, each rank guessing the work of every ranks-th part.
+JobPlan PlanTheJob(const MpiJob& job, const Network& network, int sizeLimit, int64_t colorSets) {
+    const std::vector<uint8_t> bits = NodeColorBits(network);
+    const std::vector<uint32_t> parts = colorSets > 0 ? PartsToCount(bits, sizeLimit) : std::vector<uint32_t>{};
+    std::vector<double> work = SomePartWork(network, bits, parts, job.rank, job.ranks);
+    CheckMpi(MPI_Allreduce(MPI_IN_PLACE, work.data(), static_cast<int>(work.size()), MPI_DOUBLE, MPI_SUM,
+                           MPI_COMM_WORLD),
+             "reduction");
+    return MakeJobPlan(network, sizeLimit, colorSets, job.ranks, work);
+}
+
 // Without -t, the processors are shared by the ranks on one machine; more
 // than this process may run on are capped, as in colorbits.
 int ThreadsOfRank(const MpiJob& job, const RunSettings& settings) {
@@ -127,12 +144,12 @@ int RunColorbitsMpi(int argc, char** argv, MpiStageTimes* times) {
     const RunSettings& settings = input.settings;
     const Network& network = input.network;
     NO_ORBITS = OrbitCountForSizeLimit(settings.sizeLimit);
-    const CountWidths widths = ChooseCountWidths(network, settings.sizeLimit);
+    const CountWidths widths = input.widths;
     // Rank 0 has checked that M fits wherever there are nodes.
     const int64_t colorSets = std::max<int64_t>(ColorSetCount(input.highestColor), 0);
     const int threads = ThreadsOfRank(job, settings);
 
-    const JobPlan plan = MakeJobPlan(network, settings.sizeLimit, colorSets, job.ranks);
+    const JobPlan plan = PlanTheJob(job, network, settings.sizeLimit, colorSets);
     const int64_t firstNode = plan.blocks[job.rank];
     const int64_t blockNodes = plan.blocks[job.rank + 1] - firstNode;
     const uint64_t writerBytes =

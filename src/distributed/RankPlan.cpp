@@ -20,33 +20,56 @@ std::vector<std::vector<int>> ShareOutParts(std::span<const double> work, int ra
     return partsOf;
 }
 
-std::vector<int64_t> NodeBlocks(std::span<const uint8_t> bits, std::span<const uint32_t> parts, int ranks) {
+std::vector<int64_t> NodeBlocks(std::span<const uint8_t> bits, std::span<const uint32_t> parts,
+                                std::span<const double> countWork, double rowWork) {
     const auto nodes = static_cast<int64_t>(bits.size());
+    const auto ranks = static_cast<int>(countWork.size());
     std::vector<double> weight(bits.size());
     for (size_t v = 0; v < bits.size(); ++v) {
-        weight[v] = 1.0 + static_cast<double>(std::count_if(parts.begin(), parts.end(),
-                                                            [&](uint32_t q) { return InPart(bits[v], q); }));
+        const auto holding = std::count_if(parts.begin(), parts.end(), [&](uint32_t q) { return InPart(bits[v], q); });
+        weight[v] = rowWork * (1.0 + static_cast<double>(holding));
     }
-    const double total = std::accumulate(weight.begin(), weight.end(), 0.0);
+    const double rows = std::accumulate(weight.begin(), weight.end(), 0.0);
+    // The level every rank's work reaches: the blocks fill each rank up to
+    // it, the ranks above it taking none.
+    double low = 0, high = rows + *std::max_element(countWork.begin(), countWork.end());
+    for (int step = 0; step < 100; ++step) {
+        const double level = (low + high) / 2;
+        double filled = 0;
+        for (double work : countWork) filled += std::max(0.0, level - work);
+        (filled < rows ? low : high) = level;
+    }
     std::vector<int64_t> first(static_cast<size_t>(ranks) + 1, nodes);
     first[0] = 0;
-    double before = 0;
+    double before = 0, share = 0;
     int64_t v = 0;
     for (int r = 1; r < ranks; ++r) {
-        const double share = total * r / ranks;
+        share += std::max(0.0, high - countWork[static_cast<size_t>(r - 1)]);
         while (v < nodes && before + weight[static_cast<size_t>(v)] / 2 < share) before += weight[static_cast<size_t>(v++)];
         first[static_cast<size_t>(r)] = v;
     }
     return first;
 }
 
-JobPlan MakeJobPlan(const Network& network, int sizeLimit, int64_t colorSets, int ranks) {
+std::vector<double> SomePartWork(const Network& network, std::span<const uint8_t> bits,
+                                 std::span<const uint32_t> parts, int first, int step) {
+    std::vector<double> work(parts.size(), 0.0);
+    for (size_t i = static_cast<size_t>(first); i < parts.size(); i += static_cast<size_t>(step)) {
+        work[i] = PartWork(network, bits, parts[i]);
+    }
+    return work;
+}
+
+JobPlan MakeJobPlan(const Network& network, int sizeLimit, int64_t colorSets, int ranks,
+                    std::span<const double> work) {
     JobPlan plan;
     plan.bits = NodeColorBits(network);
     if (colorSets > 0) plan.parts = PartsToCount(plan.bits, sizeLimit);
-    std::vector<double> work;
-    for (uint32_t q : plan.parts) work.push_back(PartWork(network, plan.bits, q));
     plan.partsOf = ShareOutParts(work, ranks);
-    plan.blocks = NodeBlocks(plan.bits, plan.parts, ranks);
+    std::vector<double> counted(static_cast<size_t>(ranks), 0.0);
+    for (int r = 0; r < ranks; ++r) {
+        for (int part : plan.partsOf[static_cast<size_t>(r)]) counted[static_cast<size_t>(r)] += work[static_cast<size_t>(part)];
+    }
+    plan.blocks = NodeBlocks(plan.bits, plan.parts, counted, kRowWork);
     return plan;
 }

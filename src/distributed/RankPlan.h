@@ -16,10 +16,18 @@
 std::vector<std::vector<int>> ShareOutParts(std::span<const double> work, int ranks);
 
 // The first node of each rank's block, and the node count at the end
-// (ranks + 1 entries, increasing): blocks of about equal weight, where a
-// node weighs 1 and one more for every part that holds it (the rows a rank
-// takes in, splits and writes).
-std::vector<int64_t> NodeBlocks(std::span<const uint8_t> bits, std::span<const uint32_t> parts, int ranks);
+// (ranks + 1 entries, increasing), so that each rank's work is about equal:
+// a node of its block weighs rowWork for itself and for every part that
+// holds it (the rows a rank takes in, splits and writes), and countWork[r]
+// is what rank r counts besides (in the same units). A rank that counts
+// more than the others' share takes a smaller block, or none.
+std::vector<int64_t> NodeBlocks(std::span<const uint8_t> bits, std::span<const uint32_t> parts,
+                                std::span<const double> countWork, double rowWork);
+
+// The work of a row in PartWork's units, for NodeBlocks: taking a row in,
+// splitting it and writing it cost about as much as counting six units of
+// a part (measured on ba_100k_5 and er_100k_1m with five colours).
+inline constexpr double kRowWork = 6.0;
 
 // Everything of the plan that the ranks share, computed alike on each.
 struct JobPlan {
@@ -29,4 +37,12 @@ struct JobPlan {
     std::vector<int64_t> blocks;            // NodeBlocks
 };
 
-JobPlan MakeJobPlan(const Network& network, int sizeLimit, int64_t colorSets, int ranks);
+// The plan for `ranks` ranks, given PartWork of each part of
+// PartsToCount(NodeColorBits(network), sizeLimit) (none without colour sets).
+JobPlan MakeJobPlan(const Network& network, int sizeLimit, int64_t colorSets, int ranks,
+                    std::span<const double> work);
+
+// PartWork of the parts first, first + step, ... of `parts`, 0 for the others:
+// ranks share the guessing out and add their vectors.
+std::vector<double> SomePartWork(const Network& network, std::span<const uint8_t> bits,
+                                 std::span<const uint32_t> parts, int first, int step);

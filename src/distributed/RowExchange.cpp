@@ -54,7 +54,7 @@ private:
                 for (int done = 0;;) {
                     CheckMpi(MPI_Test(&request, &done, &status), "receive");
                     if (done != 0) break;
-                    std::this_thread::sleep_for(std::chrono::microseconds(100));
+                    std::this_thread::sleep_for(std::chrono::microseconds(1000));
                 }
                 int bytes = 0;
                 MPI_Get_count(&status, MPI_BYTE, &bytes);

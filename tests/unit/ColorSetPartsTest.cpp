@@ -102,27 +102,46 @@ TEST(RankPlan, EveryPartOnceLargestFirstAndLoadsLevelled) {
     }
 }
 
-TEST(RankPlan, BlocksCoverTheNodesInOrderWithLevelWeights) {
+TEST(RankPlan, BlocksCoverTheNodesInOrderAndLevelTheWork) {
     // Coloured nodes lie in half the sets of the colours present, uncoloured ones in all.
     std::vector<uint8_t> bits(100, 1);
     for (int v = 0; v < 100; v += 10) bits[v] = 0;
     for (int v = 50; v < 100; ++v) bits[v] = bits[v] == 0 ? 0 : 2;
     const std::vector<uint32_t> parts = PartsToCount(bits, 5);  // 0, {1}, {2}, {1,2}
-    for (int ranks : {1, 2, 3, 7, 150}) {
-        const std::vector<int64_t> first = NodeBlocks(bits, parts, ranks);
+    auto weightOf = [&](int64_t v) { return bits[v] == 0 ? 5.0 : 3.0; };  // itself and the parts holding it
+    const double rows = 90 * 3 + 10 * 5;
+    struct Case {
+        std::vector<double> counted;
+    };
+    const Case cases[] = {{{0}}, {{0, 0}}, {{0, 0, 0}}, {{100, 0, 0}}, {{400, 0, 0}}, {{0, 50, 20, 0, 0, 0, 10}}};
+    for (const Case& c : cases) {
+        const int ranks = static_cast<int>(c.counted.size());
+        const std::vector<int64_t> first = NodeBlocks(bits, parts, c.counted, 1.0);
         ASSERT_EQ(first.size(), static_cast<size_t>(ranks) + 1);
         EXPECT_EQ(first.front(), 0);
         EXPECT_EQ(first.back(), 100);
         EXPECT_TRUE(std::is_sorted(first.begin(), first.end()));
-        // Weights are 3 (coloured) and 5 (uncoloured): a block is off its
-        // share by at most one node's weight.
-        const double total = 90 * 3 + 10 * 5, share = total / ranks;
-        for (int r = 0; r < ranks && ranks <= 7; ++r) {
-            double weight = 0;
-            for (int64_t v = first[r]; v < first[r + 1]; ++v) weight += bits[v] == 0 ? 5 : 3;
-            EXPECT_NEAR(weight, share, 5.0) << ranks << " ranks, block " << r;
+        // Every rank's counting and rows reach one level, give or take a
+        // node's weight, except a rank that counts more than it alone.
+        const double total = rows + std::accumulate(c.counted.begin(), c.counted.end(), 0.0);
+        double level = total / ranks;
+        for (double counted : c.counted) {
+            if (counted > level) level = (total - counted) / (ranks - 1);
+        }
+        for (int r = 0; r < ranks; ++r) {
+            double work = c.counted[r];
+            for (int64_t v = first[r]; v < first[r + 1]; ++v) work += weightOf(v);
+            if (c.counted[r] >= level) {
+                EXPECT_EQ(first[r], first[r + 1]) << "a rank counting more than its share keeps no rows";
+            } else {
+                EXPECT_NEAR(work, level, 5.0) << ranks << " ranks, block " << r;
+            }
         }
     }
+    // More ranks than nodes: some blocks are empty, none is out of order.
+    const std::vector<int64_t> many = NodeBlocks(bits, parts, std::vector<double>(150, 0.0), 1.0);
+    EXPECT_EQ(many.back(), 100);
+    EXPECT_TRUE(std::is_sorted(many.begin(), many.end()));
 }
 
 }  // namespace
