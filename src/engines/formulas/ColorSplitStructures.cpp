@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "counts/AtomicAdd.h"
+#include "engines/formulas/InnerEdges.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ private:
         }
     }
     void GroupsAt(Scratch& scratch, int32_t x, int32_t a);
-    void FindInnerEdges(Scratch& scratch, std::span<const int32_t> members, int32_t x, int32_t a);
+    void FindInnerEdges(Scratch& scratch, std::span<const int32_t> members, int32_t x);
     void AddGroup(Scratch& scratch, int32_t x, int32_t a, int32_t c, std::span<const int32_t> members);
     void AddWedgeGroup(Scratch& scratch, int32_t x, int32_t w, std::span<const int32_t> members);
     void AddWheelsAtHub(Scratch& scratch, int32_t x, std::span<const int32_t> near);
@@ -72,7 +73,9 @@ template <typename Store>
 struct SharedStructures<Store>::Scratch {
     explicit Scratch(size_t nodes)
         : nearOf(nodes, -1), start(nodes, 0), nearCount(nodes, 0), at(nodes, 0),
-          placeInA(nodes, 0), groupTag(nodes, 0), localIndex(nodes, -1) {}
+          placeInA(nodes, 0), localIndex(nodes, -1) {
+        groups.tag.assign(nodes, 0);
+    }
     std::vector<int32_t> nearOf;      // -1, or the pivot whose upper neighbour the node is
     std::vector<int32_t> touched;
     std::vector<int64_t> start;       // per middle: where its near ends start in nearEnds
@@ -85,8 +88,7 @@ struct SharedStructures<Store>::Scratch {
     std::vector<int32_t> placeInA;    // zero between uses: place + 1 in a's list above x
     std::vector<std::pair<int64_t, int64_t>> memberRange;
     std::vector<int32_t> memberLists;
-    std::vector<uint64_t> groupTag;   // stamp (high half) and index of a member in the current group
-    uint32_t stamp = 0;
+    GroupTags groups;                 // by node: the members of the current group
     std::vector<std::pair<uint32_t, uint32_t>> innerEdges;
     std::vector<std::array<uint32_t, kClasses>> innerByClass;  // per member: its inner neighbours by class
     std::array<std::vector<int32_t>, 4> candidates;  // the common later neighbours of a clique's first 1..4 nodes
@@ -231,30 +233,10 @@ void SharedStructures<Store>::CountWedgeGroupsFrom(Scratch& scratch, int32_t x) 
 template <typename Store>
 void SharedStructures<Store>::AddWedgeGroup(Scratch& scratch, int32_t x, int32_t w, std::span<const int32_t> members) {
     const size_t k = members.size();
-    if (++scratch.stamp == 0) {
-        std::fill(scratch.groupTag.begin(), scratch.groupTag.end(), 0);
-        scratch.stamp = 1;
-    }
-    const uint64_t stamp = scratch.stamp;
-    for (size_t i = 0; i < k; ++i) scratch.groupTag[members[i]] = stamp << 32 | i;
-    scratch.innerEdges.clear();
-    for (size_t i = 0; i < k; ++i) {
-        const std::span<const int32_t> list = WedgeGroup(scratch, members[i]);  // its neighbours above x, near x
-        if (list.size() <= 4 * k) {
-            for (int32_t y : list) {
-                const uint64_t tag = scratch.groupTag[y];
-                if (tag >> 32 == stamp && (tag & 0xffffffffu) > i) {
-                    scratch.innerEdges.emplace_back(static_cast<uint32_t>(i), static_cast<uint32_t>(tag));
-                }
-            }
-        } else {
-            for (size_t j = i + 1; j < k; ++j) {
-                if (std::binary_search(list.begin(), list.end(), members[j])) {
-                    scratch.innerEdges.emplace_back(static_cast<uint32_t>(i), static_cast<uint32_t>(j));
-                }
-            }
-        }
-    }
+    // A member's joined members lie in its own group: its neighbours above x, near x.
+    ::FindInnerEdges(
+        scratch.groups, members, [&](int32_t u) { return WedgeGroup(scratch, u); }, [](int32_t v) { return v; },
+        scratch.innerEdges);
     if (scratch.innerEdges.empty()) return;
     std::array<Store, kClasses> count{};
     std::array<std::array<Store, kClasses>, kClasses> edges{};  // smaller class first
@@ -398,11 +380,11 @@ void SharedStructures<Store>::GroupsAt(Scratch& scratch, int32_t x, int32_t a) {
     ends.clear();
 }
 
-// The edges among the members, each member's neighbours among them by
-// class: a member's joined members lie in its neighbours above x that are
-// upper neighbours of a, listed once per (x, a).
+// The edges among the members of a group of (x, a): a member's joined
+// members lie in its neighbours above x that are upper neighbours of a,
+// listed once per (x, a).
 template <typename Store>
-void SharedStructures<Store>::FindInnerEdges(Scratch& scratch, std::span<const int32_t> members, int32_t x, int32_t a) {
+void SharedStructures<Store>::FindInnerEdges(Scratch& scratch, std::span<const int32_t> members, int32_t x) {
     auto withinA = [&](int32_t b) {
         auto& [from, to] = scratch.memberRange[static_cast<size_t>(scratch.placeInA[b] - 1)];
         if (from < 0) {
@@ -415,32 +397,7 @@ void SharedStructures<Store>::FindInnerEdges(Scratch& scratch, std::span<const i
         }
         return std::span<const int32_t>(scratch.memberLists.data() + from, static_cast<size_t>(to - from));
     };
-    static_cast<void>(a);
-    if (++scratch.stamp == 0) {  // the stamps wrapped: forget every old one
-        std::fill(scratch.groupTag.begin(), scratch.groupTag.end(), 0);
-        scratch.stamp = 1;
-    }
-    const uint64_t stamp = scratch.stamp;
-    const size_t k = members.size();
-    for (size_t i = 0; i < k; ++i) scratch.groupTag[members[i]] = stamp << 32 | i;
-    scratch.innerEdges.clear();
-    for (size_t i = 0; i < k; ++i) {
-        const std::span<const int32_t> list = withinA(members[i]);
-        if (list.size() <= 4 * k) {
-            for (int32_t y : list) {
-                const uint64_t tag = scratch.groupTag[y];
-                if (tag >> 32 == stamp && (tag & 0xffffffffu) > i) {
-                    scratch.innerEdges.emplace_back(static_cast<uint32_t>(i), static_cast<uint32_t>(tag));
-                }
-            }
-        } else {
-            for (size_t j = i + 1; j < k; ++j) {
-                if (std::binary_search(list.begin(), list.end(), members[j])) {
-                    scratch.innerEdges.emplace_back(static_cast<uint32_t>(i), static_cast<uint32_t>(j));
-                }
-            }
-        }
-    }
+    ::FindInnerEdges(scratch.groups, members, withinA, [](int32_t v) { return v; }, scratch.innerEdges);
 }
 
 // One group's shares, each added to the bin of its exact colour set: with
@@ -454,7 +411,7 @@ void SharedStructures<Store>::FindInnerEdges(Scratch& scratch, std::span<const i
 // two members it takes.
 template <typename Store>
 void SharedStructures<Store>::AddGroup(Scratch& scratch, int32_t x, int32_t a, int32_t c, std::span<const int32_t> members) {
-    FindInnerEdges(scratch, members, x, a);
+    FindInnerEdges(scratch, members, x);
     const size_t k = members.size();
     std::array<Store, kClasses> count{}, nearCount{};
     std::array<std::array<Store, kClasses>, kClasses> edges{};  // by the classes of the ends, smaller first

@@ -10,6 +10,7 @@
 #include "catalogue/CollisionTerms.h"
 #include "counts/AtomicAdd.h"
 #include "engines/formulas/Binomials.h"
+#include "engines/formulas/InnerEdges.h"
 
 namespace {
 
@@ -172,10 +173,7 @@ struct BasicFiveNodeCounts<Int>::Scratch {
     std::vector<int32_t> touched;
     std::vector<uint32_t> start;
     std::vector<Middle> middles;
-    // Per place in the list the members of a group come from: the stamp of
-    // the last group the node there was in (high half), its index there.
-    std::vector<uint64_t> groupTag;
-    uint32_t stamp = 0;
+    GroupTags groups;  // per place in the list the members of a group come from
     std::vector<int32_t> common;
     std::vector<uint32_t> nearPlace; // zero between pivots; place + 1 of the pivot's upper neighbours in its list above it
     std::vector<int32_t> members;    // the nodes of middles, group by group
@@ -474,43 +472,16 @@ std::array<Int, BasicFiveNodeCounts<Int>::kColdSums> BasicFiveNodeCounts<Int>::C
     return sums;
 }
 
-// Edges among the members of a small group, as pairs of member indices
-// i < j, and each member's number of them. listOf(u) is a sorted list that
-// holds every member joined to u (its neighbours, or just those within the
-// pivot's upper neighbourhood); a short list is scanned for marked members,
-// a long one searched for each later member. Every node of the lists has a
-// place below `places` (placeOf), where its mark is kept.
+// The edges among the members of a small group (InnerEdges.h) and each
+// member's number of them; the nodes of the lists have places below
+// `places` (placeOf), where their tags are kept.
 template <typename Int>
 template <typename ListOf, typename PlaceOf>
 void BasicFiveNodeCounts<Int>::FindInnerEdges(Scratch& scratch, std::span<const int32_t> members, size_t places,
                                               ListOf listOf, PlaceOf placeOf) const {
-    if (scratch.groupTag.size() < places) scratch.groupTag.resize(places, 0);
-    if (++scratch.stamp == 0) {  // the stamps wrapped: forget every old one
-        std::fill(scratch.groupTag.begin(), scratch.groupTag.end(), 0);
-        scratch.stamp = 1;
-    }
-    const uint64_t stamp = scratch.stamp;
-    const size_t k = members.size();
-    for (size_t i = 0; i < k; ++i) scratch.groupTag[placeOf(members[i])] = stamp << 32 | i;
-    scratch.innerEdges.clear();
-    scratch.innerDegree.assign(k, 0);
-    for (size_t i = 0; i < k; ++i) {
-        const std::span<const int32_t> list = listOf(members[i]);
-        if (list.size() <= 4 * k) {
-            for (int32_t y : list) {
-                const uint64_t tag = scratch.groupTag[placeOf(y)];
-                if (tag >> 32 == stamp && (tag & 0xffffffffu) > i) {
-                    scratch.innerEdges.emplace_back(static_cast<uint32_t>(i), static_cast<uint32_t>(tag));
-                }
-            }
-        } else {
-            for (size_t j = i + 1; j < k; ++j) {
-                if (std::binary_search(list.begin(), list.end(), members[j])) {
-                    scratch.innerEdges.emplace_back(static_cast<uint32_t>(i), static_cast<uint32_t>(j));
-                }
-            }
-        }
-    }
+    if (scratch.groups.tag.size() < places) scratch.groups.tag.resize(places, 0);
+    ::FindInnerEdges(scratch.groups, members, listOf, placeOf, scratch.innerEdges);
+    scratch.innerDegree.assign(members.size(), 0);
     for (const auto& [i, j] : scratch.innerEdges) ++scratch.innerDegree[i], ++scratch.innerDegree[j];
 }
 
