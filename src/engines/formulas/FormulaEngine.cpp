@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <optional>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -93,15 +94,15 @@ public:
         // nothing from the part around them are counted once for all sets,
         // into the sets' runs (not with one colour set, whose parts lend the
         // runs as work space in their own numbering).
-        sharedOnce_ = sizeLimit_ == 5 && M_ > 1 && HeldSets().size() > 1;
+        const std::vector<uint32_t> parts = HeldSets();
+        sharedOnce_ = sizeLimit_ == 5 && M_ > 1 && parts.size() > 1;
         five_.LeaveSharedStructuresOut(sharedOnce_);
-        if (sharedOnce_) CountSharedStructuresOnce();
+        if (sharedOnce_) CountSharedStructuresOnce(parts);
         // Every table sized for the whole network at once (their memory
         // untouched until a part uses it), so that no larger part moves them.
         counter_.Reserve(network_.Size(), grouped_->Slots());
         if (sizeLimit_ == 5) five_.Reserve(network_.Size(), grouped_->Slots(), LendingFor(false) == Lending::kFlat);
         if (LendingFor(false) == Lending::kNone) rows_.reserve(network_.nodes.size());
-        const std::vector<uint32_t> parts = HeldSets();
         for (uint32_t q : parts) CountSet(q, q == parts.back());
         ShowProgress(0);
     }
@@ -168,10 +169,10 @@ private:
     // The shared structures of every held set, from one pass over the whole
     // network, into each set's run of each node (added to the part's counts
     // there).
-    void CountSharedStructuresOnce() {
+    void CountSharedStructuresOnce(std::span<const uint32_t> held) {
         graph_.Build(*grouped_, 31, workers_);
         const RunsBySet<Store> runs{&table_, uncolored_.data(), orbits_};
-        CountSharedStructuresBySet<Store>(graph_, BitsOfGraphNodes(), HeldSets(), workers_, runs);
+        CountSharedStructuresBySet<Store>(graph_, BitsOfGraphNodes(), held, workers_, runs);
     }
 
     // The split with room for `width` orbits per colour set.
