@@ -85,6 +85,35 @@ enum ColdSum : int {
 };
 static_assert(kColdSumCount == FiveNodeCounts::kColdSums);
 
+// The triangle pass adds what a pivot's triangles give its neighbours (and
+// itself) to a tally of the worker's, a row per place in the pivot's list,
+// and adds each row to the shared sums once, after the pivot: the nodes of a
+// dense core lie in the lists of many pivots at once, and an atomic add per
+// triangle on their sums had the workers queue for the same cache lines
+// (and with one worker, the rows lie together where the sums are scattered).
+// A row holds the hot sums below, then the per-slot values of the pivot's
+// edge at that place (at the pivot's end and at the other).
+inline constexpr HotSum kTalliedSums[] = {
+    kTrianglePairDeg, kDiamondSideDeg, kDiamondSide, kFanHub,       kFanPath,      kHouseRoof,  kBookPage,
+    kNearCliqueOn,    kCliqueJoined,   kCliques,     kCliqueDegrees, kNearCliqueOff, kCliqueSide, kFiveCliques,
+};
+enum TalliedSlot : int {
+    kTdegHere = static_cast<int>(std::size(kTalliedSums)),
+    kTdegThere,
+    kFanSideHere,
+    kFanSideThere,
+    kCliquesHere,
+    kCliquesThere,
+    kTallyWidth
+};
+// The place of each hot sum in a tally row, -1 for those not tallied.
+inline constexpr auto kTallyIndex = [] {
+    std::array<int, kHotSumCount> index{};
+    index.fill(-1);
+    for (size_t i = 0; i < std::size(kTalliedSums); ++i) index[kTalliedSums[i]] = static_cast<int>(i);
+    return index;
+}();
+
 // A node's sums of one kind, so that a name of the other kind does not
 // compile as an index.
 template <typename Int, typename Name>
@@ -199,6 +228,9 @@ struct BasicFiveNodeCounts<Int>::Scratch {
     std::vector<std::pair<uint32_t, uint32_t>> localLists;
     std::vector<int64_t> localStart;
     std::vector<int64_t> placeMark;  // per place in the pivot's list: slot at y + 1 while y's list is marked
+    // The triangle pass's tally (kTallyWidth values per place of the
+    // pivot's list, then the pivot's own row); zero between pivots.
+    std::vector<Int> tally;
     std::vector<int32_t> bucketed;   // the pairs of CountAcrossNearPairs, grouped by far end
     std::vector<Int> fiveCycles;     // zero between uses; see AddFiveCycles
     std::vector<uint32_t> farAt;     // zero between uses; CountAcrossNearPairs, per place of the pivot's upper list
@@ -240,6 +272,8 @@ std::span<const std::pair<uint32_t, uint32_t>> BasicFiveNodeCounts<Int>::LocalLi
 
 template <typename Int>
 BasicFiveNodeCounts<Int>::BasicFiveNodeCounts() = default;
+template <typename Int>
+BasicFiveNodeCounts<Int>::BasicFiveNodeCounts(size_t mostTalliedPlaces) : mostTalliedPlaces_(mostTalliedPlaces) {}
 template <typename Int>
 BasicFiveNodeCounts<Int>::~BasicFiveNodeCounts() = default;
 
@@ -622,6 +656,63 @@ void BasicFiveNodeCounts<Int>::CountTopWedgeGroups() {
     });
 }
 
+// The triangle pass's pivot x: its list, its first slot, and its worker's
+// tally (rows by place in the list, x's own after them), or none: then the
+// sums go straight to the shared values.
+template <typename Int>
+struct BasicFiveNodeCounts<Int>::Pivot {
+    int32_t x;
+    std::span<const int32_t> list;
+    int64_t base;
+    Int* tally;
+    size_t Self() const { return list.size(); }
+    int32_t Node(size_t place) const { return place == list.size() ? x : list[place]; }
+};
+
+// Adds to hot sum `sum` of the node at `place` of the pivot's list (Self():
+// the pivot).
+template <typename Int>
+void BasicFiveNodeCounts<Int>::AddAt(const Pivot& pivot, size_t place, int sum, Int value) {
+    if (pivot.tally != nullptr) {
+        pivot.tally[place * kTallyWidth + static_cast<size_t>(kTallyIndex[sum])] += value;
+    } else {
+        Add(Sums(pivot.Node(place))[static_cast<HotSum>(sum)], value);
+    }
+}
+
+// Adds to the per-slot value `value` (kTdegHere, kFanSideHere or
+// kCliquesHere) of the pivot's edge at `place`: `here` at the pivot's end,
+// `there` at the other.
+template <typename Int>
+void BasicFiveNodeCounts<Int>::AddToEdge(const Pivot& pivot, size_t place, int value, Int here, Int there) {
+    if (pivot.tally != nullptr) {
+        Int* row = pivot.tally + place * kTallyWidth;
+        row[value] += here, row[value + 1] += there;
+        return;
+    }
+    Buffer<Int>& values = value == kTdegHere ? tdeg_ : value == kFanSideHere ? fanSide_ : k4e_;
+    const int64_t slot = pivot.base + static_cast<int64_t>(place);
+    Add(values[slot], here), Add(values[reverse_[slot]], there);
+}
+
+// Adds the pivot's tally to the shared sums and leaves it zero.
+template <typename Int>
+void BasicFiveNodeCounts<Int>::AddTallyToShared(const Pivot& pivot) {
+    for (size_t place = 0; place <= pivot.Self(); ++place) {
+        Int* row = pivot.tally + place * kTallyWidth;
+        const auto sums = Sums(pivot.Node(place));
+        for (size_t i = 0; i < std::size(kTalliedSums); ++i) Add(sums[kTalliedSums[i]], std::exchange(row[i], 0));
+        if (place == pivot.Self()) break;
+        const int64_t slot = pivot.base + static_cast<int64_t>(place);
+        Add(tdeg_[slot], std::exchange(row[kTdegHere], 0));
+        Add(tdeg_[reverse_[slot]], std::exchange(row[kTdegThere], 0));
+        Add(fanSide_[slot], std::exchange(row[kFanSideHere], 0));
+        Add(fanSide_[reverse_[slot]], std::exchange(row[kFanSideThere], 0));
+        Add(k4e_[slot], std::exchange(row[kCliquesHere], 0));
+        Add(k4e_[reverse_[slot]], std::exchange(row[kCliquesThere], 0));
+    }
+}
+
 // Sums over every triangle of values of its nodes and edges, and the
 // per-edge sums over common neighbours (tdeg, fanSide) that later passes
 // read; in the same walk over the triangles, the cliques on each and the
@@ -664,6 +755,12 @@ void BasicFiveNodeCounts<Int>::CountTriangleSums() {
         scratch.localStart[lowerCount] = static_cast<int64_t>(scratch.localLists.size());
         for (int32_t w : ofX) placeOf[w] = 0;
         if (scratch.placeMark.size() < ofX.size()) scratch.placeMark.resize(ofX.size(), 0);
+        Pivot pivot{x, {ofX.data(), ofX.size()}, baseX, nullptr};
+        if (ofX.size() <= mostTalliedPlaces_) {
+            const size_t rows = (ofX.size() + 1) * kTallyWidth;
+            if (scratch.tally.size() < rows) scratch.tally.resize(rows, Int{0});
+            pivot.tally = scratch.tally.data();
+        }
         // Every triangle z < y < x: y a lower neighbour, z a common one below y.
         for (size_t k = 1; k < lowerCount; ++k) {
             const auto listOfY = LocalList(scratch, k);
@@ -672,15 +769,14 @@ void BasicFiveNodeCounts<Int>::CountTriangleSums() {
             const int32_t y = ofX[k];
             for (const auto& [placeZ, slotYZ] : listOfY) {
                 if (placeZ >= k) break;  // the places run in increasing order, z < y
-                const int32_t z = ofX[placeZ];
-                const int64_t xy = baseX + static_cast<int64_t>(k), xz = baseX + placeZ;
-                AddTriangleSums(x, y, z, xy, xz, slotYZ);
-                AddCliquesOn(scratch, x, y, z, xy, xz, slotYZ, LocalList(scratch, placeZ),
-                             static_cast<uint32_t>(k), placeZ);
-                TakeAwayCommonClosings(scratch, x, y, z);
+                const auto placeY = static_cast<uint32_t>(k);
+                AddTriangleSums(pivot, placeY, placeZ, slotYZ);
+                AddCliquesOn(scratch, pivot, placeY, placeZ, slotYZ, LocalList(scratch, placeZ));
+                TakeAwayCommonClosings(scratch, x, y, ofX[placeZ]);
             }
             for (const auto& [place, slot] : listOfY) scratch.placeMark[place] = 0;
         }
+        if (pivot.tally != nullptr) AddTallyToShared(pivot);
     });
     // Each four-clique on an edge was met from both of its triangles there.
     ForEachNode(256, [&](Scratch&, int32_t v) {
@@ -688,31 +784,34 @@ void BasicFiveNodeCounts<Int>::CountTriangleSums() {
     });
 }
 
+// One triangle z < y < x of the pivot x, y and z at the given places of its
+// list, yz the slot of edge yz at y.
 template <typename Int>
-void BasicFiveNodeCounts<Int>::AddTriangleSums(int32_t x, int32_t y, int32_t z, int64_t xy, int64_t xz, int64_t yz) {
+void BasicFiveNodeCounts<Int>::AddTriangleSums(const Pivot& pivot, uint32_t placeY, uint32_t placeZ, int64_t yz) {
     auto d = [&](int32_t v) { return static_cast<Int>(graph_.Degree(v)); };
+    const size_t px = pivot.Self(), py = placeY, pz = placeZ;
+    const int32_t x = pivot.x, y = pivot.list[py], z = pivot.list[pz];
+    const int64_t xy = pivot.base + placeY, xz = pivot.base + placeZ;
     const Int dx = d(x), dy = d(y), dz = d(z);
     const Int txy = t_[xy], txz = t_[xz], tyz = t_[yz];
-    const auto sx = Sums(x);
-    const auto sy = Sums(y);
-    const auto sz = Sums(z);
-    Add(sx[kTrianglePairDeg], dy * dz), Add(sy[kTrianglePairDeg], dx * dz), Add(sz[kTrianglePairDeg], dx * dy);
-    Add(sx[kDiamondSideDeg], tyz * (dy + dz));
-    Add(sy[kDiamondSideDeg], txz * (dx + dz));
-    Add(sz[kDiamondSideDeg], txy * (dx + dy));
-    Add(sx[kDiamondSide], 2 * tyz), Add(sy[kDiamondSide], 2 * txz), Add(sz[kDiamondSide], 2 * txy);
-    Add(sx[kFanHub], txy * txz), Add(sy[kFanHub], txy * tyz), Add(sz[kFanHub], txz * tyz);
-    Add(sx[kFanPath], tyz * (txy + txz));
-    Add(sy[kFanPath], txz * (txy + tyz));
-    Add(sz[kFanPath], txy * (txz + tyz));
-    Add(sx[kHouseRoof], c4e_[yz]), Add(sy[kHouseRoof], c4e_[xz]), Add(sz[kHouseRoof], c4e_[xy]);
-    Add(sx[kBookPage], PairsOf<Int>(tyz - 1)), Add(sy[kBookPage], PairsOf<Int>(txz - 1));
-    Add(sz[kBookPage], PairsOf<Int>(txy - 1));
-    Add(tdeg_[xy], dz), Add(tdeg_[reverse_[xy]], dz);
-    Add(tdeg_[xz], dy), Add(tdeg_[reverse_[xz]], dy);
+    auto add = [&](size_t place, HotSum sum, Int value) { AddAt(pivot, place, sum, value); };
+    add(px, kTrianglePairDeg, dy * dz), add(py, kTrianglePairDeg, dx * dz), add(pz, kTrianglePairDeg, dx * dy);
+    add(px, kDiamondSideDeg, tyz * (dy + dz));
+    add(py, kDiamondSideDeg, txz * (dx + dz));
+    add(pz, kDiamondSideDeg, txy * (dx + dy));
+    add(px, kDiamondSide, 2 * tyz), add(py, kDiamondSide, 2 * txz), add(pz, kDiamondSide, 2 * txy);
+    add(px, kFanHub, txy * txz), add(py, kFanHub, txy * tyz), add(pz, kFanHub, txz * tyz);
+    add(px, kFanPath, tyz * (txy + txz));
+    add(py, kFanPath, txz * (txy + tyz));
+    add(pz, kFanPath, txy * (txz + tyz));
+    add(px, kHouseRoof, c4e_[yz]), add(py, kHouseRoof, c4e_[xz]), add(pz, kHouseRoof, c4e_[xy]);
+    add(px, kBookPage, PairsOf<Int>(tyz - 1)), add(py, kBookPage, PairsOf<Int>(txz - 1));
+    add(pz, kBookPage, PairsOf<Int>(txy - 1));
+    AddToEdge(pivot, py, kTdegHere, dz, dz);
+    AddToEdge(pivot, pz, kTdegHere, dy, dy);
     Add(tdeg_[yz], dx), Add(tdeg_[reverse_[yz]], dx);
-    Add(fanSide_[xy], tyz), Add(fanSide_[reverse_[xy]], txz);
-    Add(fanSide_[xz], tyz), Add(fanSide_[reverse_[xz]], txy);
+    AddToEdge(pivot, py, kFanSideHere, tyz, txz);
+    AddToEdge(pivot, pz, kFanSideHere, tyz, txy);
     Add(fanSide_[yz], txz), Add(fanSide_[reverse_[yz]], txy);
 }
 
@@ -724,41 +823,47 @@ void BasicFiveNodeCounts<Int>::AddTriangleSums(int32_t x, int32_t y, int32_t z, 
 // slot at y + 1), less y itself; z's list gives each one's slot at z and
 // its place the slot at x, so every triangle count read is one load.
 template <typename Int>
-void BasicFiveNodeCounts<Int>::AddCliquesOn(Scratch& scratch, int32_t x, int32_t y, int32_t z, int64_t xy, int64_t xz,
-                                  int64_t yz, std::span<const std::pair<uint32_t, uint32_t>> listOfZ, uint32_t placeY,
-                                  uint32_t placeZ) {
+void BasicFiveNodeCounts<Int>::AddCliquesOn(Scratch& scratch, const Pivot& pivot, uint32_t placeY, uint32_t placeZ,
+                                            int64_t yz, std::span<const std::pair<uint32_t, uint32_t>> listOfZ) {
     const SortedAdjacency& graph = graph_;
     auto d = [&](int32_t v) { return static_cast<Int>(graph.Degree(v)); };
-    std::vector<int32_t>& common = scratch.common;
-    const auto ofX = graph.Neighbors(x);
-    const int64_t baseX = graph.First(x);
+    std::vector<int32_t>& common = scratch.common;  // places in the pivot's list
+    const int32_t x = pivot.x;
+    const int64_t xy = pivot.base + placeY, xz = pivot.base + placeZ;
     common.clear();
     Int k = 0;
     for (const auto& [place, slotAtZ] : listOfZ) {
         const int64_t marked = scratch.placeMark[place];
         if (marked == 0 || place == placeY || place == placeZ) continue;
         ++k;
-        common.push_back(ofX[place]);
-        const auto s = Sums(ofX[place]);
-        Add(s[kCliqueJoined], Int{t_[baseX + place]} + t_[marked - 1] + t_[slotAtZ] - 6);
+        common.push_back(static_cast<int32_t>(place));
+        AddAt(pivot, place, kCliqueJoined, Int{t_[pivot.base + place]} + t_[marked - 1] + t_[slotAtZ] - 6);
     }
     if (k == 0) return;
-    for (int64_t slot : {xy, xz, yz}) Add(k4e_[slot], k), Add(k4e_[reverse_[slot]], k);
-    for (int32_t v : {x, y, z}) Add(Sums(v)[kNearCliqueOn], PairsOf<Int>(k));
+    AddToEdge(pivot, placeY, kCliquesHere, k, k);
+    AddToEdge(pivot, placeZ, kCliquesHere, k, k);
+    Add(k4e_[yz], k), Add(k4e_[reverse_[yz]], k);
+    for (size_t place : {pivot.Self(), size_t{placeY}, size_t{placeZ}}) AddAt(pivot, place, kNearCliqueOn, PairsOf<Int>(k));
     const Int sideTriangles = Int{t_[xy]} + t_[xz] + t_[yz] - 6;
-    for (int32_t w : common) {
-        const auto s = Sums(w);
-        Add(s[kCliques], 1);
-        Add(s[kCliqueDegrees], d(x) + d(y) + d(z));
-        Add(s[kNearCliqueOff], k - 1);
-        Add(s[kCliqueSide], sideTriangles);
+    const Int degrees = d(x) + d(pivot.list[placeY]) + d(pivot.list[placeZ]);
+    for (int32_t place : common) {
+        const auto at = static_cast<size_t>(place);
+        AddAt(pivot, at, kCliques, 1);
+        AddAt(pivot, at, kCliqueDegrees, degrees);
+        AddAt(pivot, at, kNearCliqueOff, k - 1);
+        AddAt(pivot, at, kCliqueSide, sideTriangles);
     }
     // Five-cliques once: from the triangle of their three lowest nodes.
     for (size_t i = 0; i < common.size() && !sharedElsewhere_; ++i) {
-        if (common[i] < x) continue;
+        const int32_t u = pivot.list[static_cast<size_t>(common[i])];
+        if (u < x) continue;
         for (size_t j = i + 1; j < common.size(); ++j) {
-            if (common[j] < x || !Joined(graph, common[i], common[j])) continue;
-            for (int32_t v : {x, y, z, common[i], common[j]}) Add(Sums(v)[kFiveCliques], 1);
+            const int32_t w = pivot.list[static_cast<size_t>(common[j])];
+            if (w < x || !Joined(graph, u, w)) continue;
+            for (size_t place : {pivot.Self(), size_t{placeY}, size_t{placeZ}, static_cast<size_t>(common[i]),
+                                 static_cast<size_t>(common[j])}) {
+                AddAt(pivot, place, kFiveCliques, 1);
+            }
         }
     }
 }

@@ -44,6 +44,10 @@ public:
     using LowerOrbitRow = LowerOrbitRowOf<Int>;
 
     BasicFiveNodeCounts();
+    // Pivots of the triangle pass with longer lists than this add their
+    // sums straight to the shared values instead of through a tally (8192
+    // by default, to keep each worker's tally small).
+    explicit BasicFiveNodeCounts(size_t mostTalliedPlaces);
     ~BasicFiveNodeCounts();
     BasicFiveNodeCounts(const BasicFiveNodeCounts&) = delete;
     BasicFiveNodeCounts& operator=(const BasicFiveNodeCounts&) = delete;
@@ -112,9 +116,13 @@ private:
                         PlaceOf placeOf) const;
     void CountTopWedgeGroups();
     void CountTriangleSums();
-    void AddTriangleSums(int32_t x, int32_t y, int32_t z, int64_t xy, int64_t xz, int64_t yz);
-    void AddCliquesOn(Scratch& scratch, int32_t x, int32_t y, int32_t z, int64_t xy, int64_t xz, int64_t yz,
-                      std::span<const std::pair<uint32_t, uint32_t>> listOfZ, uint32_t placeY, uint32_t placeZ);
+    struct Pivot;
+    void AddAt(const Pivot& pivot, size_t place, int sum, Int value);
+    void AddToEdge(const Pivot& pivot, size_t place, int value, Int here, Int there);
+    void AddTallyToShared(const Pivot& pivot);
+    void AddTriangleSums(const Pivot& pivot, uint32_t placeY, uint32_t placeZ, int64_t yz);
+    void AddCliquesOn(Scratch& scratch, const Pivot& pivot, uint32_t placeY, uint32_t placeZ, int64_t yz,
+                      std::span<const std::pair<uint32_t, uint32_t>> listOfZ);
     static std::span<const std::pair<uint32_t, uint32_t>> LocalList(const Scratch& scratch, size_t k);
     void TakeAwayCommonClosings(Scratch& scratch, int32_t x, int32_t y, int32_t z);
     void CountTriangleSumsOfEdgeTotals();
@@ -125,6 +133,7 @@ private:
 
     SortedAdjacency graph_;
     bool sharedElsewhere_ = false;
+    size_t mostTalliedPlaces_ = 8192;
     WorkerTeam* workers_ = nullptr;
     size_t reservedNodes_ = 0;  // per worker's scratch, from Reserve
     bool tallyPerWorker_ = false;  // see AddFiveCycles
