@@ -670,10 +670,11 @@ struct BasicFiveNodeCounts<Int>::Pivot {
 };
 
 // Adds to hot sum `sum` of the node at `place` of the pivot's list (Self():
-// the pivot).
+// the pivot), in its tally row or (not kTallied) straight.
 template <typename Int>
+template <bool kTallied>
 void BasicFiveNodeCounts<Int>::AddAt(const Pivot& pivot, size_t place, int sum, Int value) {
-    if (pivot.tally != nullptr) {
+    if constexpr (kTallied) {
         pivot.tally[place * kTallyWidth + static_cast<size_t>(kTallyIndex[sum])] += value;
     } else {
         Add(Sums(pivot.Node(place))[static_cast<HotSum>(sum)], value);
@@ -684,32 +685,35 @@ void BasicFiveNodeCounts<Int>::AddAt(const Pivot& pivot, size_t place, int sum, 
 // kCliquesHere) of the pivot's edge at `place`: `here` at the pivot's end,
 // `there` at the other.
 template <typename Int>
+template <bool kTallied>
 void BasicFiveNodeCounts<Int>::AddToEdge(const Pivot& pivot, size_t place, int value, Int here, Int there) {
-    if (pivot.tally != nullptr) {
+    if constexpr (kTallied) {
         Int* row = pivot.tally + place * kTallyWidth;
         row[value] += here, row[value + 1] += there;
-        return;
+    } else {
+        Buffer<Int>& values = value == kTdegHere ? tdeg_ : value == kFanSideHere ? fanSide_ : k4e_;
+        const int64_t slot = pivot.base + static_cast<int64_t>(place);
+        Add(values[slot], here), Add(values[reverse_[slot]], there);
     }
-    Buffer<Int>& values = value == kTdegHere ? tdeg_ : value == kFanSideHere ? fanSide_ : k4e_;
-    const int64_t slot = pivot.base + static_cast<int64_t>(place);
-    Add(values[slot], here), Add(values[reverse_[slot]], there);
 }
 
-// Adds the pivot's tally to the shared sums and leaves it zero.
+// Adds the pivot's tally to the shared sums and leaves it zero. Most rows
+// of a sparse part stay zero, and are only read.
 template <typename Int>
 void BasicFiveNodeCounts<Int>::AddTallyToShared(const Pivot& pivot) {
+    auto take = [&](Int& target, Int& tallied) {
+        if (tallied != 0) Add(target, std::exchange(tallied, 0));
+    };
     for (size_t place = 0; place <= pivot.Self(); ++place) {
         Int* row = pivot.tally + place * kTallyWidth;
+        if (std::all_of(row, row + kTallyWidth, [](Int value) { return value == 0; })) continue;
         const auto sums = Sums(pivot.Node(place));
-        for (size_t i = 0; i < std::size(kTalliedSums); ++i) Add(sums[kTalliedSums[i]], std::exchange(row[i], 0));
+        for (size_t i = 0; i < std::size(kTalliedSums); ++i) take(sums[kTalliedSums[i]], row[i]);
         if (place == pivot.Self()) break;
         const int64_t slot = pivot.base + static_cast<int64_t>(place);
-        Add(tdeg_[slot], std::exchange(row[kTdegHere], 0));
-        Add(tdeg_[reverse_[slot]], std::exchange(row[kTdegThere], 0));
-        Add(fanSide_[slot], std::exchange(row[kFanSideHere], 0));
-        Add(fanSide_[reverse_[slot]], std::exchange(row[kFanSideThere], 0));
-        Add(k4e_[slot], std::exchange(row[kCliquesHere], 0));
-        Add(k4e_[reverse_[slot]], std::exchange(row[kCliquesThere], 0));
+        take(tdeg_[slot], row[kTdegHere]), take(tdeg_[reverse_[slot]], row[kTdegThere]);
+        take(fanSide_[slot], row[kFanSideHere]), take(fanSide_[reverse_[slot]], row[kFanSideThere]);
+        take(k4e_[slot], row[kCliquesHere]), take(k4e_[reverse_[slot]], row[kCliquesThere]);
     }
 }
 
@@ -761,22 +765,12 @@ void BasicFiveNodeCounts<Int>::CountTriangleSums() {
             if (scratch.tally.size() < rows) scratch.tally.resize(rows, Int{0});
             pivot.tally = scratch.tally.data();
         }
-        // Every triangle z < y < x: y a lower neighbour, z a common one below y.
-        for (size_t k = 1; k < lowerCount; ++k) {
-            const auto listOfY = LocalList(scratch, k);
-            if (listOfY.empty()) continue;
-            for (const auto& [place, slot] : listOfY) scratch.placeMark[place] = slot + 1;
-            const int32_t y = ofX[k];
-            for (const auto& [placeZ, slotYZ] : listOfY) {
-                if (placeZ >= k) break;  // the places run in increasing order, z < y
-                const auto placeY = static_cast<uint32_t>(k);
-                AddTriangleSums(pivot, placeY, placeZ, slotYZ);
-                AddCliquesOn(scratch, pivot, placeY, placeZ, slotYZ, LocalList(scratch, placeZ));
-                TakeAwayCommonClosings(scratch, x, y, ofX[placeZ]);
-            }
-            for (const auto& [place, slot] : listOfY) scratch.placeMark[place] = 0;
+        if (pivot.tally != nullptr) {
+            SumTrianglesAt<true>(scratch, pivot, lowerCount);
+            AddTallyToShared(pivot);
+        } else {
+            SumTrianglesAt<false>(scratch, pivot, lowerCount);
         }
-        if (pivot.tally != nullptr) AddTallyToShared(pivot);
     });
     // Each four-clique on an edge was met from both of its triangles there.
     ForEachNode(256, [&](Scratch&, int32_t v) {
@@ -784,9 +778,30 @@ void BasicFiveNodeCounts<Int>::CountTriangleSums() {
     });
 }
 
+// Every triangle z < y < x of the pivot x: y a lower neighbour (the first
+// lowerCount of its list), z a common one below y.
+template <typename Int>
+template <bool kTallied>
+void BasicFiveNodeCounts<Int>::SumTrianglesAt(Scratch& scratch, const Pivot& pivot, size_t lowerCount) {
+    for (size_t k = 1; k < lowerCount; ++k) {
+        const auto listOfY = LocalList(scratch, k);
+        if (listOfY.empty()) continue;
+        for (const auto& [place, slot] : listOfY) scratch.placeMark[place] = slot + 1;
+        for (const auto& [placeZ, slotYZ] : listOfY) {
+            if (placeZ >= k) break;  // the places run in increasing order, z < y
+            const auto placeY = static_cast<uint32_t>(k);
+            AddTriangleSums<kTallied>(pivot, placeY, placeZ, slotYZ);
+            AddCliquesOn<kTallied>(scratch, pivot, placeY, placeZ, slotYZ, LocalList(scratch, placeZ));
+            TakeAwayCommonClosings(scratch, pivot.x, pivot.list[placeY], pivot.list[placeZ]);
+        }
+        for (const auto& [place, slot] : listOfY) scratch.placeMark[place] = 0;
+    }
+}
+
 // One triangle z < y < x of the pivot x, y and z at the given places of its
 // list, yz the slot of edge yz at y.
 template <typename Int>
+template <bool kTallied>
 void BasicFiveNodeCounts<Int>::AddTriangleSums(const Pivot& pivot, uint32_t placeY, uint32_t placeZ, int64_t yz) {
     auto d = [&](int32_t v) { return static_cast<Int>(graph_.Degree(v)); };
     const size_t px = pivot.Self(), py = placeY, pz = placeZ;
@@ -794,7 +809,7 @@ void BasicFiveNodeCounts<Int>::AddTriangleSums(const Pivot& pivot, uint32_t plac
     const int64_t xy = pivot.base + placeY, xz = pivot.base + placeZ;
     const Int dx = d(x), dy = d(y), dz = d(z);
     const Int txy = t_[xy], txz = t_[xz], tyz = t_[yz];
-    auto add = [&](size_t place, HotSum sum, Int value) { AddAt(pivot, place, sum, value); };
+    auto add = [&](size_t place, HotSum sum, Int value) { AddAt<kTallied>(pivot, place, sum, value); };
     add(px, kTrianglePairDeg, dy * dz), add(py, kTrianglePairDeg, dx * dz), add(pz, kTrianglePairDeg, dx * dy);
     add(px, kDiamondSideDeg, tyz * (dy + dz));
     add(py, kDiamondSideDeg, txz * (dx + dz));
@@ -807,11 +822,11 @@ void BasicFiveNodeCounts<Int>::AddTriangleSums(const Pivot& pivot, uint32_t plac
     add(px, kHouseRoof, c4e_[yz]), add(py, kHouseRoof, c4e_[xz]), add(pz, kHouseRoof, c4e_[xy]);
     add(px, kBookPage, PairsOf<Int>(tyz - 1)), add(py, kBookPage, PairsOf<Int>(txz - 1));
     add(pz, kBookPage, PairsOf<Int>(txy - 1));
-    AddToEdge(pivot, py, kTdegHere, dz, dz);
-    AddToEdge(pivot, pz, kTdegHere, dy, dy);
+    AddToEdge<kTallied>(pivot, py, kTdegHere, dz, dz);
+    AddToEdge<kTallied>(pivot, pz, kTdegHere, dy, dy);
     Add(tdeg_[yz], dx), Add(tdeg_[reverse_[yz]], dx);
-    AddToEdge(pivot, py, kFanSideHere, tyz, txz);
-    AddToEdge(pivot, pz, kFanSideHere, tyz, txy);
+    AddToEdge<kTallied>(pivot, py, kFanSideHere, tyz, txz);
+    AddToEdge<kTallied>(pivot, pz, kFanSideHere, tyz, txy);
     Add(fanSide_[yz], txz), Add(fanSide_[reverse_[yz]], txy);
 }
 
@@ -823,6 +838,7 @@ void BasicFiveNodeCounts<Int>::AddTriangleSums(const Pivot& pivot, uint32_t plac
 // slot at y + 1), less y itself; z's list gives each one's slot at z and
 // its place the slot at x, so every triangle count read is one load.
 template <typename Int>
+template <bool kTallied>
 void BasicFiveNodeCounts<Int>::AddCliquesOn(Scratch& scratch, const Pivot& pivot, uint32_t placeY, uint32_t placeZ,
                                             int64_t yz, std::span<const std::pair<uint32_t, uint32_t>> listOfZ) {
     const SortedAdjacency& graph = graph_;
@@ -837,21 +853,21 @@ void BasicFiveNodeCounts<Int>::AddCliquesOn(Scratch& scratch, const Pivot& pivot
         if (marked == 0 || place == placeY || place == placeZ) continue;
         ++k;
         common.push_back(static_cast<int32_t>(place));
-        AddAt(pivot, place, kCliqueJoined, Int{t_[pivot.base + place]} + t_[marked - 1] + t_[slotAtZ] - 6);
+        AddAt<kTallied>(pivot, place, kCliqueJoined, Int{t_[pivot.base + place]} + t_[marked - 1] + t_[slotAtZ] - 6);
     }
     if (k == 0) return;
-    AddToEdge(pivot, placeY, kCliquesHere, k, k);
-    AddToEdge(pivot, placeZ, kCliquesHere, k, k);
+    AddToEdge<kTallied>(pivot, placeY, kCliquesHere, k, k);
+    AddToEdge<kTallied>(pivot, placeZ, kCliquesHere, k, k);
     Add(k4e_[yz], k), Add(k4e_[reverse_[yz]], k);
-    for (size_t place : {pivot.Self(), size_t{placeY}, size_t{placeZ}}) AddAt(pivot, place, kNearCliqueOn, PairsOf<Int>(k));
+    for (size_t place : {pivot.Self(), size_t{placeY}, size_t{placeZ}}) AddAt<kTallied>(pivot, place, kNearCliqueOn, PairsOf<Int>(k));
     const Int sideTriangles = Int{t_[xy]} + t_[xz] + t_[yz] - 6;
     const Int degrees = d(x) + d(pivot.list[placeY]) + d(pivot.list[placeZ]);
     for (int32_t place : common) {
         const auto at = static_cast<size_t>(place);
-        AddAt(pivot, at, kCliques, 1);
-        AddAt(pivot, at, kCliqueDegrees, degrees);
-        AddAt(pivot, at, kNearCliqueOff, k - 1);
-        AddAt(pivot, at, kCliqueSide, sideTriangles);
+        AddAt<kTallied>(pivot, at, kCliques, 1);
+        AddAt<kTallied>(pivot, at, kCliqueDegrees, degrees);
+        AddAt<kTallied>(pivot, at, kNearCliqueOff, k - 1);
+        AddAt<kTallied>(pivot, at, kCliqueSide, sideTriangles);
     }
     // Five-cliques once: from the triangle of their three lowest nodes.
     for (size_t i = 0; i < common.size() && !sharedElsewhere_; ++i) {
@@ -862,7 +878,7 @@ void BasicFiveNodeCounts<Int>::AddCliquesOn(Scratch& scratch, const Pivot& pivot
             if (w < x || !Joined(graph, u, w)) continue;
             for (size_t place : {pivot.Self(), size_t{placeY}, size_t{placeZ}, static_cast<size_t>(common[i]),
                                  static_cast<size_t>(common[j])}) {
-                AddAt(pivot, place, kFiveCliques, 1);
+                AddAt<kTallied>(pivot, place, kFiveCliques, 1);
             }
         }
     }

@@ -117,10 +117,16 @@ private:
     void CountTopWedgeGroups();
     void CountTriangleSums();
     struct Pivot;
+    template <bool kTallied>
+    void SumTrianglesAt(Scratch& scratch, const Pivot& pivot, size_t lowerCount);
+    template <bool kTallied>
     void AddAt(const Pivot& pivot, size_t place, int sum, Int value);
+    template <bool kTallied>
     void AddToEdge(const Pivot& pivot, size_t place, int value, Int here, Int there);
     void AddTallyToShared(const Pivot& pivot);
+    template <bool kTallied>
     void AddTriangleSums(const Pivot& pivot, uint32_t placeY, uint32_t placeZ, int64_t yz);
+    template <bool kTallied>
     void AddCliquesOn(Scratch& scratch, const Pivot& pivot, uint32_t placeY, uint32_t placeZ, int64_t yz,
                       std::span<const std::pair<uint32_t, uint32_t>> listOfZ);
     static std::span<const std::pair<uint32_t, uint32_t>> LocalList(const Scratch& scratch, size_t k);
