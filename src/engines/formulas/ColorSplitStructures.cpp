@@ -47,7 +47,10 @@ private:
             touched_[v] = 1;
         } else {
             AtomicAdd(target, value);
-            std::atomic_ref<uint8_t>(touched_[v]).store(1, std::memory_order_relaxed);
+            // Read first: a store on every add would have the workers pass
+            // the cache lines of the marks between them.
+            std::atomic_ref<uint8_t> touched(touched_[v]);
+            if (touched.load(std::memory_order_relaxed) == 0) touched.store(1, std::memory_order_relaxed);
         }
     }
     void GroupsAt(Scratch& scratch, int32_t x, int32_t a);
