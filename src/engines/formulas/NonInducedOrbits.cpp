@@ -2,6 +2,7 @@
 #include "engines/formulas/NonInducedOrbits.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "counts/AtomicAdd.h"
 #include "engines/formulas/Binomials.h"
@@ -160,19 +161,24 @@ void BasicNonInducedOrbits<Int>::CountCliquesAndCycles(const FormulaGraph& graph
 
         const auto earlier = graph.Earlier(v);
         const int64_t base = graph.First(v);
+        if (s.sidesAt.size() < earlier.size()) s.sidesAt.resize(earlier.size(), 0), s.cliquesAt.resize(earlier.size(), 0);
+        // The place among v's earlier neighbours of a node marked there.
+        auto placeOf = [&](int32_t w) { return static_cast<size_t>(s.slotMark[w] - 1); };
+        bool tallied = false;
         for (size_t k = 0; k < earlier.size(); ++k) s.slotMark[earlier[k]] = static_cast<uint32_t>(k + 1);
         for (size_t k = 0; k < earlier.size(); ++k) {
             const Int onVU = edgeTriangles_[base + k];
             if (onVU == 0) continue;  // no triangle on this edge, so no clique either
+            tallied = true;
             const int32_t u = earlier[k];
             graph.CommonEarlier(v, u, s.slotMark, s.common, s.commonSlots);
             Int sidesOfU = 0;
             for (size_t c = 0; c < s.common.size(); ++c) {
                 sidesOfV += edgeTriangles_[s.commonSlots[2 * c]] - 1;
                 sidesOfU += edgeTriangles_[s.commonSlots[2 * c + 1]] - 1;
-                AddShared(diamondSides_[s.common[c]], onVU - 1);
+                s.sidesAt[placeOf(s.common[c])] += onVU - 1;
             }
-            AddShared(diamondSides_[u], sidesOfU);
+            s.sidesAt[k] += sidesOfU;
 
             for (int32_t w : s.common) s.commonMark[w] = 1;
             Int cliquesOfU = 0;
@@ -181,16 +187,20 @@ void BasicNonInducedOrbits<Int>::CountCliquesAndCycles(const FormulaGraph& graph
                 for (int32_t x : graph.Earlier(w)) {
                     if (!s.commonMark[x]) continue;
                     ++cliquesOfW;
-                    AddShared(cliques_[x], Int{1});
+                    ++s.cliquesAt[placeOf(x)];
                 }
-                if (cliquesOfW > 0) AddShared(cliques_[w], cliquesOfW);
+                s.cliquesAt[placeOf(w)] += cliquesOfW;
                 cliquesOfU += cliquesOfW;
             }
             for (int32_t w : s.common) s.commonMark[w] = 0;
-            if (cliquesOfU > 0) AddShared(cliques_[u], cliquesOfU);
+            s.cliquesAt[k] += cliquesOfU;
             cliquesOfV += cliquesOfU;
         }
         for (int32_t u : earlier) s.slotMark[u] = 0;
+        for (size_t k = 0; k < earlier.size() && tallied; ++k) {
+            if (s.sidesAt[k] != 0) AddShared(diamondSides_[earlier[k]], std::exchange(s.sidesAt[k], 0));
+            if (s.cliquesAt[k] != 0) AddShared(cliques_[earlier[k]], std::exchange(s.cliquesAt[k], 0));
+        }
 
         // Far ends w > v of the paths v-u-w, u running over v's later
         // neighbours; s.ends keeps them in order, s.endsOf where each u's end.

@@ -70,6 +70,13 @@ private:
         std::vector<int64_t> endsOf;       // where each middle node's ends stop
         std::vector<int32_t> common;
         std::vector<int64_t> commonSlots;  // per entry of common: slots (u, w) and (v, w)
+        // Per place among the pivot's earlier neighbours, what the pivot's
+        // triangles and four-cliques give that neighbour (zero between
+        // pivots): added to the shared counts once per pivot, not once per
+        // triangle or clique, so that workers do not queue for a dense
+        // core's counts.
+        std::vector<Int> sidesAt;
+        std::vector<Int> cliquesAt;
     };
     std::vector<Scratch> scratch_;
     size_t reservedNodes_ = 0;  // per worker's scratch, from Reserve
