@@ -9,11 +9,19 @@
 
 namespace {
 
-// An add to a count that other workers may add to at the same time.
-template <typename T>
-void AddShared(T& count, T amount) {
-    AtomicAdd(count, amount);
-}
+// An add to a count that other workers may add to at the same time; with
+// one worker, a plain add.
+struct SharedAdd {
+    bool atomic;
+    template <typename T>
+    void operator()(T& count, T amount) const {
+        if (atomic) {
+            AtomicAdd(count, amount);
+        } else {
+            count += amount;
+        }
+    }
+};
 
 }  // namespace
 
@@ -76,6 +84,7 @@ void BasicNonInducedOrbits<Int>::Count(const FormulaGraph& graph, int sizeLimit,
 // later to the earlier end of each edge are counted here.
 template <typename Int>
 void BasicNonInducedOrbits<Int>::CountTrianglesPerEdge(const FormulaGraph& graph, WorkerTeam& workers) {
+    const SharedAdd AddShared{workers.Count() > 1};
     for (Scratch& s : scratch_) {
         s.slotMark.reserve(std::max(static_cast<size_t>(graph.Size()), reservedNodes_));
         s.slotMark.resize(graph.Size(), 0);
@@ -85,6 +94,10 @@ void BasicNonInducedOrbits<Int>::CountTrianglesPerEdge(const FormulaGraph& graph
         std::vector<uint32_t>& mark = scratch_[worker].slotMark;
         const auto earlier = graph.Earlier(v);
         const int64_t base = graph.First(v);
+        // v's own edges' triangles, by place, added once after v's
+        // triangles: later pivots add to these slots too.
+        std::vector<uint32_t>& onPlace = scratch_[worker].onPlace;
+        if (onPlace.size() < earlier.size()) onPlace.resize(earlier.size(), 0);
         for (size_t k = 0; k < earlier.size(); ++k) mark[earlier[k]] = static_cast<uint32_t>(k + 1);
         for (size_t k = 0; k < earlier.size(); ++k) {
             const int32_t u = earlier[k];
@@ -95,12 +108,15 @@ void BasicNonInducedOrbits<Int>::CountTrianglesPerEdge(const FormulaGraph& graph
                 const uint32_t toW = mark[earlierOfU[j]];
                 if (toW == 0) continue;
                 ++onEdge;
-                AddShared(edgeTriangles_[base + toW - 1], 1u);
+                ++onPlace[toW - 1];
                 AddShared(edgeTriangles_[baseOfU + j], 1u);
             }
-            if (onEdge > 0) AddShared(edgeTriangles_[base + k], onEdge);
+            onPlace[k] += onEdge;
         }
-        for (int32_t u : earlier) mark[u] = 0;
+        for (size_t k = 0; k < earlier.size(); ++k) {
+            mark[earlier[k]] = 0;
+            if (onPlace[k] != 0) AddShared(edgeTriangles_[base + k], std::exchange(onPlace[k], 0u));
+        }
     }, 16);
 }
 
@@ -110,6 +126,7 @@ void BasicNonInducedOrbits<Int>::CountTrianglesPerEdge(const FormulaGraph& graph
 // counted, and adds to both ends.
 template <typename Int>
 void BasicNonInducedOrbits<Int>::SumNeighbourhoods(const FormulaGraph& graph, WorkerTeam& workers) {
+    const SharedAdd AddShared{workers.Count() > 1};
     const int32_t n = graph.Size();
     workers.ForEach(n, [&](int, int64_t vi) {
         const int32_t v = static_cast<int32_t>(vi);
@@ -146,6 +163,7 @@ void BasicNonInducedOrbits<Int>::SumNeighbourhoods(const FormulaGraph& graph, Wo
 // pairs of two-step paths v-u-w that meet at the same far node w.
 template <typename Int>
 void BasicNonInducedOrbits<Int>::CountCliquesAndCycles(const FormulaGraph& graph, WorkerTeam& workers) {
+    const SharedAdd AddShared{workers.Count() > 1};
     const int32_t n = graph.Size();
     for (Scratch& s : scratch_) {
         s.commonMark.reserve(std::max(static_cast<size_t>(n), reservedNodes_));

@@ -63,6 +63,7 @@ private:
     // Per worker: marks and counters indexed by node, all zero between uses.
     struct Scratch {
         std::vector<uint32_t> slotMark;    // 1 + position among the pivot's earlier neighbours
+        std::vector<uint32_t> onPlace;     // zero between pivots: triangles on the pivot's edge at each place
         std::vector<uint8_t> commonMark;
         std::vector<uint32_t> wedges;      // two-step paths from the pivot ending at a node
         std::vector<int32_t> touched;
