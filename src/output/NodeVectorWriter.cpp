@@ -1,9 +1,12 @@
 #include "output/NodeVectorWriter.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
+#include <future>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "output/OutputFile.h"
@@ -107,27 +110,55 @@ std::string_view FormatPiece(const Network& network, const CountTable& counts, i
 }
 
 // Hands the text to flush(text) piece by piece, in order, formatted
-// `threads` pieces at a time in parallel. Row r of `counts` belongs to node
-// firstNode + r.
+// `threads` pieces at a time in parallel. With more than one thread, the
+// workers format the next round while the calling thread hands this one
+// to flush (writing is the kernel's copying, which no worker can share).
+// Row r of `counts` belongs to node firstNode + r.
 template <typename Sink>
 void FormatInto(const Network& network, const CountTable& counts, int64_t firstNode, int threads, Sink&& flush) {
     const Pieces pieces(counts.Nodes(), counts.PerNode());
     const int64_t total = pieces.Count();
     const int64_t round = std::clamp<int64_t>(threads, 1, std::max<int64_t>(total, 1));
-    std::vector<Text> buffers(static_cast<size_t>(round));
-    std::vector<std::string_view> texts(static_cast<size_t>(round));
+    // Two rounds' buffers, used in turn.
+    std::array<std::vector<Text>, 2> buffers;
+    std::array<std::vector<std::string_view>, 2> texts;
+    for (int half = 0; half < 2; ++half) {
+        buffers[half].resize(static_cast<size_t>(round));
+        texts[half].resize(static_cast<size_t>(round));
+    }
     ParallelSettings parallel;
     parallel.threads = static_cast<int>(round);
-    for (int64_t first = 0; first < total; first += round) {
-        const int64_t count = std::min(round, total - first);
+    auto format = [&](int64_t first, int half) {
         ParallelFor(
-            count, parallel, [](int) { return 0; },
+            std::min(round, total - first), parallel, [](int) { return 0; },
             [&](int, int64_t k) {
                 const Piece piece = pieces[first + k];
-                texts[k] = counts.Wide() ? FormatPiece<WideCount>(network, counts, firstNode, piece, buffers[k])
-                                         : FormatPiece<uint64_t>(network, counts, firstNode, piece, buffers[k]);
+                Text& buffer = buffers[half][k];
+                texts[half][k] = counts.Wide() ? FormatPiece<WideCount>(network, counts, firstNode, piece, buffer)
+                                               : FormatPiece<uint64_t>(network, counts, firstNode, piece, buffer);
             });
-        for (int64_t k = 0; k < count; ++k) flush(texts[k]);
+    };
+    auto hand = [&](int64_t first, int half) {
+        for (int64_t k = 0; k < std::min(round, total - first); ++k) flush(texts[half][k]);
+    };
+    if (total == 0) return;
+    format(0, 0);
+    int half = 0;
+    for (int64_t first = 0; first < total; first += round, half ^= 1) {
+        const int64_t next = first + round;
+        std::future<void> formatted;
+        if (next < total && round > 1) {
+            try {
+                formatted = std::async(std::launch::async, format, next, half ^ 1);
+            } catch (const std::system_error&) {  // no thread to be had: in turn, then
+            }
+        }
+        hand(first, half);
+        if (formatted.valid()) {
+            formatted.get();
+        } else if (next < total) {
+            format(next, half ^ 1);
+        }
     }
 }
 

@@ -72,6 +72,9 @@ TEST(FormatNodeVectors, ThreadsWriteTheSameTextInNodeOrder) {
             expected += "\n";
         }
         EXPECT_EQ(sequential, expected);
+        // Two threads: three rounds or more, each formatted while the one
+        // before is handed on, so both rounds' buffers are reused.
+        EXPECT_EQ(FormatNodeVectors(network, table, 2), sequential);
         EXPECT_EQ(FormatNodeVectors(network, table, 4), sequential);
         EXPECT_EQ(FormatNodeVectors(network, table, 64), sequential);
     }
