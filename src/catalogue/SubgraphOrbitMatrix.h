@@ -218,23 +218,49 @@ constexpr std::array<OrbitMatrixTerm, AllUpperTermCount()> AllUpperTerms() {
 
 inline constexpr auto kAllUpperTerms = AllUpperTerms();
 
-// One statement per term, in chunks of at most kChunk terms (compilers cap
-// the length of one fold expression: clang at 256), applied in order.
-constexpr size_t kChunk = 128;
-constexpr size_t kAllTermCount = kAllUpperTerms.size();
+// The same terms column by column, from the last orbit down, and where each
+// column's run of them starts.
+struct ColumnTerms {
+    std::array<OrbitMatrixTerm, AllUpperTermCount()> terms{};
+    std::array<int, kOrbitCount + 1> start{};  // column c's terms: start[c] .. start[c + 1] - 1
+};
 
-template <size_t begin, typename Count, size_t... k>
-constexpr void SubstituteChunk(std::array<Count, kOrbitCount>& counts, std::index_sequence<k...>) {
-    ((counts[kAllUpperTerms[begin + k].row] -=
-      Count{kAllUpperTerms[begin + k].value} * counts[kAllUpperTerms[begin + k].column]),
-     ...);
+constexpr ColumnTerms TermsByColumn() {
+    ColumnTerms byColumn;
+    int next = 0;
+    for (int column = 0; column < kOrbitCount; ++column) {
+        byColumn.start[column] = next;
+        for (const OrbitMatrixTerm& term : kAllUpperTerms) {
+            if (term.column == column) byColumn.terms[next++] = term;
+        }
+    }
+    byColumn.start[kOrbitCount] = next;
+    return byColumn;
 }
 
-template <typename Count, size_t... chunk>
-constexpr void SubstituteAll(std::array<Count, kOrbitCount>& counts, std::index_sequence<chunk...>) {
-    (SubstituteChunk<chunk * kChunk>(
-         counts, std::make_index_sequence<std::min(kChunk, kAllTermCount - chunk * kChunk)>()),
-     ...);
+inline constexpr ColumnTerms kTermsByColumn = TermsByColumn();
+
+// Once the counts of every orbit above `column` are induced, so is
+// counts[column]; its terms take it off the rows below. One statement per
+// term, so every index and factor is a constant; a column whose count is 0
+// has nothing to take (most dense orbits' counts, on sparse networks).
+template <int column, typename Count>
+constexpr void SubstituteColumn(std::array<Count, kOrbitCount>& counts) {
+    constexpr int begin = kTermsByColumn.start[column];
+    constexpr int size = kTermsByColumn.start[column + 1] - begin;
+    if constexpr (size > 0) {
+        const Count induced = counts[column];
+        if (induced == 0) return;
+        [&]<size_t... k>(std::index_sequence<k...>) {
+            ((counts[kTermsByColumn.terms[begin + k].row] -= Count{kTermsByColumn.terms[begin + k].value} * induced),
+             ...);
+        }(std::make_index_sequence<size>());
+    }
+}
+
+template <typename Count, size_t... c>
+constexpr void SubstituteAll(std::array<Count, kOrbitCount>& counts, std::index_sequence<c...>) {
+    (SubstituteColumn<kOrbitCount - 1 - static_cast<int>(c)>(counts), ...);  // the last column first
 }
 
 }  // namespace subgraph_orbit_matrix
@@ -242,9 +268,9 @@ constexpr void SubstituteAll(std::array<Count, kOrbitCount>& counts, std::index_
 // The matrix over all 73 orbits, fixed at compile time.
 inline constexpr const OrbitMatrix& kSubgraphOrbitsAll = subgraph_orbit_matrix::kAllOrbits;
 
-// Back substitution over all 73 orbits, as InducedFromNonInduced.
+// Back substitution over all 73 orbits, as InducedFromNonInduced, taken
+// column by column.
 template <typename Count>
 constexpr void InducedFromNonInducedAllOrbits(std::array<Count, kOrbitCount>& counts) {
-    using subgraph_orbit_matrix::kAllTermCount, subgraph_orbit_matrix::kChunk;
-    subgraph_orbit_matrix::SubstituteAll(counts, std::make_index_sequence<(kAllTermCount + kChunk - 1) / kChunk>());
+    subgraph_orbit_matrix::SubstituteAll(counts, std::make_index_sequence<kOrbitCount>());
 }

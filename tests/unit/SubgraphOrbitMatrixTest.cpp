@@ -120,12 +120,13 @@ TEST(SubgraphOrbitMatrix, CompileTimeFiveNodeTableMatchesTheSearch) {
     }
 }
 
-// Back substitution over all 73 orbits undoes the matrix.
+// Back substitution over all 73 orbits undoes the matrix; half the trials
+// with most induced counts 0, whose columns it skips.
 TEST(SubgraphOrbitMatrix, AllOrbitBackSubstitutionInvertsTheMatrix) {
     std::mt19937_64 random(5);
-    for (int trial = 0; trial < 20; ++trial) {
+    for (int trial = 0; trial < 40; ++trial) {
         std::array<uint64_t, kOrbitCount> induced{}, counts{};
-        for (uint64_t& value : induced) value = random() % 1000;
+        for (uint64_t& value : induced) value = trial % 2 == 1 && random() % 4 != 0 ? 0 : random() % 1000;
         for (int o = 0; o < kOrbitCount; ++o) {
             for (int column = 0; column < kOrbitCount; ++column) counts[o] += kMatrix[o][column] * induced[column];
         }
