@@ -3,8 +3,10 @@
 // and the count of the table at o * M + p in decimal (64- or 128-bit, as the
 // table holds them). The text is formatted in pieces of at most
 // kPieceValues values (a long line is split into several), `threads` pieces
-// at a time in parallel, and written in order; each worker's buffer holds one
-// piece's real text, so the writer's memory is bounded whatever M is.
+// at a time in parallel, and written in order (with more than one thread,
+// each round while the next is formatted); each of the two rounds' buffers
+// holds one piece's real text, so the writer's memory is bounded whatever M
+// is.
 #pragma once
 
 #include <cstdint>

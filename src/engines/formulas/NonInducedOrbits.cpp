@@ -179,7 +179,10 @@ void BasicNonInducedOrbits<Int>::CountCliquesAndCycles(const FormulaGraph& graph
 
         const auto earlier = graph.Earlier(v);
         const int64_t base = graph.First(v);
-        if (s.sidesAt.size() < earlier.size()) s.sidesAt.resize(earlier.size(), 0), s.cliquesAt.resize(earlier.size(), 0);
+        if (s.sidesAt.size() < earlier.size()) {
+            s.sidesAt.resize(earlier.size(), 0);
+            s.cliquesAt.resize(earlier.size(), 0);
+        }
         // The place among v's earlier neighbours of a node marked there.
         auto placeOf = [&](int32_t w) { return static_cast<size_t>(s.slotMark[w] - 1); };
         bool tallied = false;
