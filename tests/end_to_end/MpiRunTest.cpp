@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,34 @@ std::vector<std::string> Mpirun(int ranks) {
     if (geteuid() == 0) command.push_back("--allow-run-as-root");
     command.insert(command.end(), {"-np", std::to_string(ranks), COLORBITS_MPI_BINARY});
     return command;
+}
+
+// Runs an mpirun command line. Open MPI's launcher (4.1, PMIx 3) now and
+// then never ends after a job whose ranks have all ended, waiting on a lock
+// in its own PMIx server's finalize; such a run is killed at a deadline and
+// run again, so that the launcher's hang does not hang the suite (the
+// ranks' output and status come from the run that ended).
+ProcessResult RunMpirun(const std::vector<std::string>& command, const std::string& folder = {}) {
+    constexpr int kAttempts = 3;
+    ProcessOptions options;
+    options.folder = folder;
+    options.deadlineSeconds = 60;
+    for (int attempt = 1;; ++attempt) {
+        ProcessResult run = RunProcess(command, options);
+        if (!run.overdue || attempt == kAttempts) return run;
+        std::fprintf(stderr, "mpirun had not ended after %d s; killed and run again\n", options.deadlineSeconds);
+    }
+}
+
+// The guard above: a child that outlives its deadline is killed with its
+// process group (here a shell and the sleep it started), and said to be.
+TEST(MpirunDeadline, AChildPastItsDeadlineIsKilledWithItsGroup) {
+    ProcessOptions options;
+    options.deadlineSeconds = 1;
+    const ProcessResult run = RunProcess({"/bin/sh", "-c", "sleep 60 & wait"}, options);
+    EXPECT_TRUE(run.overdue);
+    EXPECT_EQ(run.status, 128 + SIGKILL);
+    EXPECT_FALSE(RunProcess({"/bin/true"}, options).overdue);
 }
 
 // The network and colour files of a case, in `folder`.
@@ -77,7 +107,8 @@ TEST_P(MpiSameBytes, AsOneProcess) {
         std::vector<std::string> command = Mpirun(ranks);
         command.insert(command.end(), {inputs.network, inputs.colors, folder + "/mpi.txt"});
         command.insert(command.end(), c.options.begin(), c.options.end());
-        const ProcessResult run = RunProcess(command);
+        const ProcessResult run = RunMpirun(command);
+        ASSERT_FALSE(run.overdue) << ranks << " ranks: mpirun never ended";
         ASSERT_EQ(run.status, 0) << ranks << " ranks: " << run.err;
         EXPECT_EQ(run.err, expected.err) << ranks << " ranks";
         EXPECT_EQ(run.out, expected.out) << ranks << " ranks";
@@ -132,7 +163,8 @@ TEST_P(MpiFailure, OneLineAndTheOutputUntouched) {
         std::vector<std::string> command = Mpirun(ranks);
         command.insert(command.end(), {"net.gw", "net.colors", output});
         command.insert(command.end(), c.options.begin(), c.options.end());
-        const ProcessResult run = RunProcess(command, folder);
+        const ProcessResult run = RunMpirun(command, folder);
+        ASSERT_FALSE(run.overdue) << ranks << " ranks: mpirun never ended";
         EXPECT_EQ(run.status, 1) << ranks << " ranks";
         EXPECT_EQ(run.err, expected.err) << ranks << " ranks";
         if (!c.outputInMissingFolder) {

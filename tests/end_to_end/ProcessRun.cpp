@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 namespace {
 
@@ -65,6 +67,7 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
     const pid_t child = fork();
     if (child < 0) std::abort();
     if (child == 0) {
+        if (options.deadlineSeconds > 0 && setpgid(0, 0) != 0) _exit(126);
         if (!options.folder.empty() && chdir(options.folder.c_str()) != 0) _exit(126);
         for (const int ending : {SIGINT, SIGTERM, SIGHUP}) signal(ending, SIG_DFL);
         const int input = open("/dev/null", O_RDONLY);
@@ -92,9 +95,27 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
     if (brokenPipe[1] >= 0) close(brokenPipe[1]);
     if (options.whileRunning) options.whileRunning(child);
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    bool overdue = false;
+    if (options.deadlineSeconds > 0) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.deadlineSeconds);
+        for (;;) {
+            const pid_t ended = waitpid(child, &status, WNOHANG);
+            if (ended == child || (ended < 0 && errno != EINTR)) break;
+            if (std::chrono::steady_clock::now() >= deadline) {
+                overdue = true;
+                kill(-child, SIGKILL);
+                while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+                }
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    } else {
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
     }
     ProcessResult result;
+    result.overdue = overdue;
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     result.out = out.Text();
     result.err = err.Text();

@@ -15,6 +15,7 @@ struct ProcessResult {
     int status = -1;
     std::string out;
     std::string err;
+    bool overdue = false;  // killed at its deadline
 };
 
 // Where the child's standard output goes: captured, /dev/full, closed, or a
@@ -30,6 +31,10 @@ struct ProcessOptions {
     // Called in the parent with the child's id once it runs; the child is
     // waited for when it returns.
     std::function<void(pid_t child)> whileRunning;
+    // Above 0: the child runs in a process group of its own, which is
+    // killed (SIGKILL) when the child has not ended this many seconds after
+    // it started.
+    int deadlineSeconds = 0;
 };
 
 // argv[0] is the program's path; no shell is involved. A non-empty `folder`
