@@ -26,20 +26,25 @@ std::vector<std::string> Mpirun(int ranks) {
     return command;
 }
 
-// Runs an mpirun command line. Open MPI's launcher (4.1, PMIx 3) now and
-// then never ends after a job whose ranks have all ended, waiting on a lock
-// in its own PMIx server's finalize; such a run is killed at a deadline and
-// run again, so that the launcher's hang does not hang the suite (the
-// ranks' output and status come from the run that ended).
+// Runs an mpirun command line. After a job that a rank ends with
+// MPI_Abort, Open MPI's launcher (4.1, PMIx 3) now and then never ends,
+// waiting on a lock in its own PMIx server's finalize, or crashes (SIGSEGV),
+// though every rank has ended and printed what it had to: about one run in
+// twenty of a failing job at 3 ranks on this machine. Such a run is killed
+// at a deadline, or seen ended by a signal, and run again, so that the
+// launcher's faults neither hang nor fail the suite; the result is that of
+// the last run.
 ProcessResult RunMpirun(const std::vector<std::string>& command, const std::string& folder = {}) {
-    constexpr int kAttempts = 3;
+    constexpr int kAttempts = 4;
     ProcessOptions options;
     options.folder = folder;
     options.deadlineSeconds = 60;
     for (int attempt = 1;; ++attempt) {
         ProcessResult run = RunProcess(command, options);
-        if (!run.overdue || attempt == kAttempts) return run;
-        std::fprintf(stderr, "mpirun had not ended after %d s; killed and run again\n", options.deadlineSeconds);
+        const bool launcherFault = run.overdue || run.status >= 128;
+        if (!launcherFault || attempt == kAttempts) return run;
+        std::fprintf(stderr, "mpirun %s; run again\n",
+                     run.overdue ? "had not ended after 60 s and was killed" : "ended by a signal");
     }
 }
 
