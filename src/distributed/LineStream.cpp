@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "output/NodeVectorWriter.h"
-#include "output/OutputFile.h"
 
 namespace {
 
@@ -15,10 +14,10 @@ constexpr int kTextTag = 1;
 
 }  // namespace
 
-void WriteLinesInNodeOrder(const MpiJob& job, const std::string& path, const Network& network,
-                           const CountTable& block, int64_t firstNode, int threads) {
+void WriteLinesInNodeOrder(const MpiJob& job, OutputFile* output, const Network& network, const CountTable& block,
+                           int64_t firstNode, int threads) {
     if (job.rank == 0) {
-        OutputFile file(path);
+        OutputFile& file = *output;
         FormatNodeVectorLines(network, block, firstNode, threads, [&](std::string_view text) { file.Write(text); });
         std::vector<char> text;
         for (int r = 1; r < job.ranks; ++r) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "network/GwReader.h"
 #include "network/InputFile.h"
 #include "output/NodeVectorWriter.h"
+#include "output/OutputFile.h"
 #include "util/Conversions.h"
 #include "util/Exit.h"
 #include "util/Processors.h"
@@ -32,14 +34,18 @@
 namespace {
 
 // Rank 0 reads and checks everything the single-process run checks before
-// counting, with the same messages; a failure ends it there, and the job
-// with it. The other ranks then read the same command line, now known to be
-// good, and receive the network.
+// counting, with the same messages, and then opens the output (its
+// temporary file), which the single process opens after counting: a failure
+// ends it there, and the job with it, while the other ranks wait for the
+// network (a job that ends while ranks exchange messages sometimes leaves
+// Open MPI's launcher crashed or hung). The other ranks then read the same
+// command line, now known to be good, and receive the network.
 struct Input {
     RunSettings settings;
     Network network;
     int32_t highestColor = 0;
     CountWidths widths;
+    std::unique_ptr<OutputFile> output;  // rank 0's
 };
 
 Input ReadInput(const MpiJob& job, int argc, char** argv) {
@@ -61,6 +67,7 @@ Input ReadInput(const MpiJob& job, int argc, char** argv) {
         if (input.network.Size() > 0) {
             CountableColorSets(input.highestColor, OrbitCountForSizeLimit(input.settings.sizeLimit), widths.storage);
         }
+        input.output = std::make_unique<OutputFile>(input.settings.outputPath);
     }
     BroadcastBytes(&input.highestColor, sizeof input.highestColor);
     uint8_t wide[2] = {input.widths.storage == CountWidth::kWide, input.widths.wideArithmetic};
@@ -174,7 +181,7 @@ int RunColorbitsMpi(int argc, char** argv, MpiStageTimes* times) {
     if (!plan.parts.empty()) assembly.Finish(threads);
     Lap(stages.count);
 
-    WriteLinesInNodeOrder(job, settings.outputPath, network, block, firstNode, WorkersThatFit(threads, 0, writerBytes));
+    WriteLinesInNodeOrder(job, input.output.get(), network, block, firstNode, WorkersThatFit(threads, 0, writerBytes));
     Lap(stages.write);
     MPI_Finalize();
     return 0;

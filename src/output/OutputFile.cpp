@@ -82,12 +82,19 @@ extern "C" void RemoveTempAndEnd(int signal) {
     raise(signal);  // delivered as the handler returns: the usual end and status
 }
 
+// A run that ends by exit() (a failure found elsewhere while the file is
+// still unfinished) removes it too.
+extern "C" void RemoveTempAtExit() {
+    if (armed != 0) unlink(pendingTemp);
+}
+
 // Installs the handler for each ending signal that is not ignored (nohup,
 // a background job of a script): ignored stays ignored.
 void HandleEndingSignals() {
     static bool installed = false;
     if (installed) return;
     installed = true;
+    std::atexit(RemoveTempAtExit);
     for (const int signal : kEndingSignals) {
         struct sigaction current {};
         if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) continue;

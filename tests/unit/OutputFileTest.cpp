@@ -1,0 +1,50 @@
+// An output file whose run ends by exit() while it is unfinished (a failure
+// found elsewhere, as when a job's rank opens its output before counting):
+// the temporary file goes, and an existing file stays as it was.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "output/OutputFile.h"
+
+namespace {
+
+std::vector<std::string> EntriesOf(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return names;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(dir);
+    return names;
+}
+
+TEST(OutputFile, ExitWhileUnfinishedLeavesNoTemporaryFile) {
+    char pattern[] = "/tmp/colorbits-output-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern, path = folder + "/out.txt";
+    std::ofstream(path) << "previous\n";
+    EXPECT_EXIT(
+        {
+            OutputFile file(path);
+            file.Write("new counts\n");
+            std::exit(1);
+        },
+        testing::ExitedWithCode(1), "");
+    EXPECT_EQ(EntriesOf(folder), std::vector<std::string>{"out.txt"});
+    std::ifstream in(path);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "previous\n");
+    unlink(path.c_str());
+    rmdir(folder.c_str());
+}
+
+}  // namespace
