@@ -5,10 +5,12 @@
 // 128-bit rows), which is exact whenever the results fit.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 using ColorSetValues = std::array<uint64_t, 32>;
 
@@ -50,3 +52,23 @@ private:
     std::array<Step, 80> steps_{};  // five bits, sixteen sets holding each
     int count_ = 0;
 };
+
+// One node's row from "every colour within q" to the stored layout, in
+// place: before, counts[(q - 1) * orbits + o] holds orbit o within held set
+// q (and uncolored[o], when given, within the empty set); after,
+// counts[o * M + p - 1] holds orbit o of exactly colour set p, and the rest
+// of the runs the held sets used is 0. bySet is the caller's scratch (one
+// per worker); the entries no held set writes stay 0.
+template <typename Store, size_t width>
+void SplitRowByExactColorSets(Store* counts, const Store* uncolored, std::span<const uint32_t> held, int orbits,
+                              int64_t M, const ExactColorSets& inversion,
+                              std::array<std::array<Store, width>, 32>& bySet) {
+    if (uncolored != nullptr) std::copy_n(uncolored, orbits, bySet[0].begin());
+    for (uint32_t q : held) std::copy_n(counts + (q - 1) * orbits, orbits, bySet[q].begin());
+    inversion.ApplyToRows(bySet);
+    // The runs of the held sets lie in [0, orbits * highest held set).
+    if (!held.empty()) std::fill_n(counts, static_cast<int64_t>(held.back()) * orbits, Store{0});
+    for (int o = 0; o < orbits; ++o) {
+        for (uint32_t p : held) counts[o * M + p - 1] = bySet[p][o];
+    }
+}

@@ -120,17 +120,9 @@ void SplitRows(CountTable& block, const std::vector<unsigned char>& uncoloredRow
     using BySet = std::array<std::array<Store, width>, 32>;
     WorkerTeam workers(std::max(1, threads));
     std::vector<BySet> scratch(static_cast<size_t>(workers.Count()), BySet{});
-    const int64_t used = sets.empty() ? 0 : static_cast<int64_t>(sets.back()) * orbits;
     workers.ForEach(block.Nodes(), [&](int worker, int64_t r) {
-        Store* counts = block.Row<Store>(r);
-        BySet& bySet = scratch[static_cast<size_t>(worker)];
-        if (!uncoloredRows.empty()) std::copy_n(uncolored + r * orbits, orbits, bySet[0].begin());
-        for (uint32_t q : sets) std::copy_n(counts + (q - 1) * orbits, orbits, bySet[q].begin());
-        inversion.ApplyToRows(bySet);
-        std::fill_n(counts, used, Store{0});
-        for (int o = 0; o < orbits; ++o) {
-            for (uint32_t p : sets) counts[o * M + p - 1] = bySet[p][o];
-        }
+        SplitRowByExactColorSets(block.Row<Store>(r), uncoloredRows.empty() ? nullptr : uncolored + r * orbits, sets,
+                                 orbits, M, inversion, scratch[static_cast<size_t>(worker)]);
     }, 256);
 }
 

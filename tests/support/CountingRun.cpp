@@ -11,13 +11,7 @@
 
 std::string Counted::Text() const { return FormatNodeVectors(network, counts); }
 
-Counted CountWith(CountingEngine& engine, Network network, const CountOptions& options) {
-    Counted counted;
-    for (const Node& node : network.nodes) counted.highestColor = std::max(counted.highestColor, node.color);
-    counted.orbits = OrbitCountForSizeLimit(options.sizeLimit);
-    counted.counts = SizeCountVectors(network, counted.orbits, counted.highestColor, options.width);
-    counted.colorSets = counted.counts.ColorSets();
-    counted.network = std::move(network);
+CountSettings SettingsFor(const Counted& counted, const CountOptions& options) {
     CountSettings settings;
     settings.sizeLimit = options.sizeLimit;
     settings.highestColor = counted.highestColor;
@@ -26,7 +20,17 @@ Counted CountWith(CountingEngine& engine, Network network, const CountOptions& o
     settings.threads = options.threads;
     settings.fewerThreadsForLittleWork = false;
     settings.privateCountBytes = options.privateCountBytes;
-    if (settings.colorSets > 0) engine.Count(counted.network, settings, counted.counts);
+    return settings;
+}
+
+Counted CountWith(CountingEngine& engine, Network network, const CountOptions& options) {
+    Counted counted;
+    for (const Node& node : network.nodes) counted.highestColor = std::max(counted.highestColor, node.color);
+    counted.orbits = OrbitCountForSizeLimit(options.sizeLimit);
+    counted.counts = SizeCountVectors(network, counted.orbits, counted.highestColor, options.width);
+    counted.colorSets = counted.counts.ColorSets();
+    counted.network = std::move(network);
+    if (counted.colorSets > 0) engine.Count(counted.network, SettingsFor(counted, options), counted.counts);
     return counted;
 }
 

@@ -37,6 +37,10 @@ struct Counted {
     std::string Text() const;
 };
 
+// The settings of a count of `counted`'s network as a colorbits run with
+// `options` would make them.
+CountSettings SettingsFor(const Counted& counted, const CountOptions& options);
+
 Counted CountWith(CountingEngine& engine, Network network, const CountOptions& options = {});
 Counted CountWith(std::string_view engine, Network network, const CountOptions& options = {});
 

@@ -20,14 +20,8 @@
 namespace {
 
 std::string CountedByParts(std::string_view engineName, const Counted& whole, const CountOptions& options) {
-    CountSettings settings;
-    settings.sizeLimit = options.sizeLimit;
-    settings.highestColor = whole.highestColor;
-    settings.colorSets = whole.colorSets;
-    settings.threads = options.threads;
-    settings.wideArithmetic = options.wideArithmetic;
     CountTable table(whole.network.Size(), whole.orbits, whole.colorSets, options.width);
-    if (whole.colorSets > 0) CountByParts(whole.network, settings, *CreateEngine(engineName), table);
+    if (whole.colorSets > 0) CountByParts(whole.network, SettingsFor(whole, options), *CreateEngine(engineName), table);
     return FormatNodeVectors(whole.network, table);
 }
 

@@ -183,21 +183,13 @@ private:
         for (uint32_t q = 1; q < 32; ++q) {
             if ((q & ~palette_.present) == 0 && CanHold(q, sizeLimit_)) held.push_back(q);
         }
-        // Per worker, bySet[q][o]; the entries no node writes stay 0.
+        // Per worker, bySet[q][o].
         using BySet = std::array<std::array<Store, width>, 32>;
         std::vector<BySet> scratch(workers_.Count(), BySet{});
-        // The counts of each part lie in [0, orbits * highest held set).
-        const int64_t used = held.empty() ? 0 : static_cast<int64_t>(held.back()) * orbits_;
         workers_.ForEach(network_.Size(), [&](int worker, int64_t node) {
-            Store* counts = table_.Row<Store>(node);
-            BySet& bySet = scratch[worker];
-            if (!uncolored_.empty()) std::copy_n(uncolored_.begin() + node * orbits_, orbits_, bySet[0].begin());
-            for (uint32_t q : held) std::copy_n(counts + (q - 1) * orbits_, orbits_, bySet[q].begin());
-            inversion.ApplyToRows(bySet);
-            std::fill_n(counts, used, Store{0});
-            for (int o = 0; o < orbits_; ++o) {
-                for (uint32_t p : held) counts[o * M_ + p - 1] = bySet[p][o];
-            }
+            SplitRowByExactColorSets(table_.Row<Store>(node),
+                                     uncolored_.empty() ? nullptr : uncolored_.data() + node * orbits_, held, orbits_,
+                                     M_, inversion, scratch[worker]);
         }, 256);
     }
 

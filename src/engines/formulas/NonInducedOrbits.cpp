@@ -185,12 +185,10 @@ void BasicNonInducedOrbits<Int>::CountCliquesAndCycles(const FormulaGraph& graph
         }
         // The place among v's earlier neighbours of a node marked there.
         auto placeOf = [&](int32_t w) { return static_cast<size_t>(s.slotMark[w] - 1); };
-        bool tallied = false;
         for (size_t k = 0; k < earlier.size(); ++k) s.slotMark[earlier[k]] = static_cast<uint32_t>(k + 1);
         for (size_t k = 0; k < earlier.size(); ++k) {
             const Int onVU = edgeTriangles_[base + k];
             if (onVU == 0) continue;  // no triangle on this edge, so no clique either
-            tallied = true;
             const int32_t u = earlier[k];
             graph.CommonEarlier(v, u, s.slotMark, s.common, s.commonSlots);
             Int sidesOfU = 0;
@@ -217,8 +215,8 @@ void BasicNonInducedOrbits<Int>::CountCliquesAndCycles(const FormulaGraph& graph
             s.cliquesAt[k] += cliquesOfU;
             cliquesOfV += cliquesOfU;
         }
-        for (int32_t u : earlier) s.slotMark[u] = 0;
-        for (size_t k = 0; k < earlier.size() && tallied; ++k) {
+        for (size_t k = 0; k < earlier.size(); ++k) {
+            s.slotMark[earlier[k]] = 0;
             if (s.sidesAt[k] != 0) AddShared(diamondSides_[earlier[k]], std::exchange(s.sidesAt[k], 0));
             if (s.cliquesAt[k] != 0) AddShared(cliques_[earlier[k]], std::exchange(s.cliquesAt[k], 0));
         }
