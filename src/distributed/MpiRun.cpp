@@ -58,6 +58,7 @@ Input ReadInput(const MpiJob& job, int argc, char** argv) {
         ValidateOptions(input.settings);
         input.network = ReadNetwork(networkFile);
         input.highestColor = ReadColors(colorFile, input.settings.networkPath, input.network);
+        input.network.nodeIndex = {};  // needed only to colour the nodes
         input.widths = ChooseCountWidths(input.network, input.settings.sizeLimit);
         const CountWidths& widths = input.widths;
         if (!widths.fits) {

@@ -29,6 +29,9 @@ int RunColorbits(int argc, char** argv) {
 
     Network network = ReadNetwork(networkFile);
     const int32_t highestColor = ReadColors(colorFile, settings.networkPath, network);
+    // Names are looked up only to colour the nodes; the lookup takes about
+    // 70 bytes a node, more than the neighbour lists of a sparse network.
+    network.nodeIndex = {};
     // More workers than processors only take memory: a larger -t is capped.
     const int processors = AvailableProcessors();
     const int threads = std::min(settings.threadsGiven ? settings.threads : processors, processors);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <limits>
 #include <optional>
 #include <span>
 #include <type_traits>
@@ -402,17 +403,32 @@ private:
     double workDone_ = 0;
 };
 
-// One worker per slotsPerWorker neighbour slots, and no more than fit in
-// memory beside the engine's own tables. Those (measured on the test
-// networks, with room to spare) take about 512 bytes per node and 32 per
-// slot up to four nodes, 2 KiB and 64 for five; each worker's scratch at
-// most 128 bytes per node.
+// Every worker keeps marks and counters indexed by node (at most this many
+// bytes a node: 25 in the five-node counts, 29 in the colour split up to
+// four nodes). Those of the workers after the first stay within 64 MB plus
+// 64 bytes per node and edge: on long sparse networks (a path of a million
+// nodes) 15 workers' marks would outweigh the network's own tables, while
+// each worker there has little to count.
+constexpr uint64_t kWorkerBytesPerNode = 32;
+
+int WorkersWhoseMarksFit(uint64_t nodes, uint64_t edges) {
+    const uint64_t allowance = (uint64_t{64} << 20) + 64 * (nodes + edges);
+    return static_cast<int>(std::min<uint64_t>(1 + allowance / std::max<uint64_t>(kWorkerBytesPerNode * nodes, 1),
+                                               std::numeric_limits<int>::max()));
+}
+
+// One worker per slotsPerWorker neighbour slots, no more than whose marks fit
+// the allowance above, and no more than fit in memory beside the engine's own
+// tables. Those (measured on the test networks, with room to spare) take
+// about 512 bytes per node and 32 per slot up to four nodes, 2 KiB and 64 for
+// five; each worker's scratch at most 128 bytes per node.
 int WorkersFor(const Network& network, int sizeLimit, int threads, int64_t slotsPerWorker) {
     int64_t slots = 0;
     for (const Node& node : network.nodes) slots += static_cast<int64_t>(node.neighbors.size());
-    const int byWork =
-        static_cast<int>(std::clamp<int64_t>(slots / std::max<int64_t>(slotsPerWorker, 1), 1, std::max(threads, 1)));
     const auto nodes = static_cast<uint64_t>(network.nodes.size());
+    const int byWork =
+        static_cast<int>(std::clamp<int64_t>(slots / std::max<int64_t>(slotsPerWorker, 1), 1,
+                                             std::min(std::max(threads, 1), WorkersWhoseMarksFit(nodes, slots / 2))));
     const uint64_t shared = sizeLimit == 5 ? nodes * 2048 + static_cast<uint64_t>(slots) * 64
                                            : nodes * 512 + static_cast<uint64_t>(slots) * 32;
     return WorkersThatFit(byWork, shared, nodes * 128);
