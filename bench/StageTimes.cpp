@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
     Network network = ReadNetwork(networkFile);
     clock.Lap("network");
     const int32_t highestColor = ReadColors(colorFile, settings.networkPath, network);
+    network.nodeIndex = {};  // as colorbits does: the names are looked up only to colour the nodes
     clock.Lap("colors");
     CountSettings count;
     count.sizeLimit = settings.sizeLimit;

@@ -381,13 +381,36 @@ void BasicFiveNodeCounts<Int>::AddTo(T& target, T value) const {
 }
 
 // Sizes every per-slot value and has the workers zero it node by node, and
-// finds each slot's reverse.
+// finds each slot's reverse: with one worker in one sweep over the nodes in
+// order (the place of v in the list of a later neighbour u is the number of
+// u's neighbours before v, all met earlier in the sweep), with more by a
+// search in the neighbour's list.
 template <typename Int>
 void BasicFiveNodeCounts<Int>::PrepareSlots() {
     const size_t slots = static_cast<size_t>(graph_.Slots());
     for (Buffer<Int>* values : {&c4e_, &k4e_, &tdeg_, &fanSide_}) values->Grow(slots);
     t_.Grow(slots);
     reverse_.Grow(slots);
+    if (threads_ == 1) {
+        for (Buffer<Int>* values : {&c4e_, &k4e_, &tdeg_, &fanSide_}) {
+            std::fill(values->data.get(), values->data.get() + slots, Int{0});
+        }
+        std::fill(t_.data.get(), t_.data.get() + slots, 0u);
+        std::vector<uint32_t>& before = scratch_[0].count;  // per node: its neighbours met so far
+        for (int32_t v = 0; v < graph_.Size(); ++v) {
+            const auto neighbors = graph_.Neighbors(v);
+            const int64_t firstOfV = graph_.First(v);
+            for (size_t k = std::upper_bound(neighbors.begin(), neighbors.end(), v) - neighbors.begin();
+                 k < neighbors.size(); ++k) {
+                const int32_t u = neighbors[k];
+                const int64_t there = graph_.First(u) + before[u]++;
+                reverse_[firstOfV + static_cast<int64_t>(k)] = static_cast<uint32_t>(there);
+                reverse_[there] = static_cast<uint32_t>(firstOfV + static_cast<int64_t>(k));
+            }
+        }
+        std::fill(before.begin(), before.begin() + graph_.Size(), 0u);
+        return;
+    }
     ForEachNode(256, [&](Scratch&, int32_t v) {
         const size_t first = static_cast<size_t>(graph_.First(v)), end = first + static_cast<size_t>(graph_.Degree(v));
         for (Buffer<Int>* values : {&c4e_, &k4e_, &tdeg_, &fanSide_}) {
