@@ -1058,19 +1058,28 @@ void BasicFiveNodeCounts<Int>::CountFiveCycles() {
         // Once per middle b: its sums over upper neighbours, and those that are near.
         scratch.nearEnds.clear();
         scratch.middleSums.resize(scratch.touched.size());
-        for (size_t i = 0; i < scratch.touched.size(); ++i) {
-            if (i + 2 < scratch.touched.size()) {
-                __builtin_prefetch(graph.targets.data() + graph.offsets[scratch.touched[i + 2]]);
-            }
+        // Each middle's list is a miss, and so is the offset that finds it:
+        // both are fetched ahead, the offset first.
+        const size_t middles = scratch.touched.size();
+        for (size_t i = 0; i < middles; ++i) {
+            if (i + 8 < middles) __builtin_prefetch(graph.offsets.data() + scratch.touched[i + 8]);
+            if (i + 4 < middles) __builtin_prefetch(graph.targets.data() + graph.offsets[scratch.touched[i + 4]]);
             const int32_t b = scratch.touched[i];
             const auto ofB = graph.Neighbors(b);
+            const auto upper = ofB.subspan(static_cast<size_t>(std::upper_bound(ofB.begin(), ofB.end(), x) - ofB.begin()));
             Int sum = 0;
             uint32_t ends = 0;
             const auto nearStart = static_cast<uint32_t>(scratch.nearEnds.size());
-            for (auto c = std::upper_bound(ofB.begin(), ofB.end(), x); c != ofB.end(); ++c) {
-                sum += count[*c];
-                ends += count[*c] != 0;
-                if (scratch.nearPlace[*c] != 0 && !sharedElsewhere_) scratch.nearEnds.push_back(*c);
+            const uint32_t* paths = count.data();
+            if (sharedElsewhere_) {  // no near ends to list
+                for (int32_t c : upper) sum += paths[c], ends += paths[c] != 0;
+            } else {
+                const uint32_t* nearPlace = scratch.nearPlace.data();
+                for (int32_t c : upper) {
+                    sum += paths[c];
+                    ends += paths[c] != 0;
+                    if (nearPlace[c] != 0) scratch.nearEnds.push_back(c);
+                }
             }
             scratch.start[b] = static_cast<uint32_t>(i);
             scratch.middleSums[i] = {0, sum, ends, nearStart};
