@@ -500,7 +500,22 @@ std::array<Int, BasicFiveNodeCounts<Int>::kColdSums> BasicFiveNodeCounts<Int>::C
     std::array<Int, kColdSums> sums{};
     const SumsOf<Int, ColdSum> c{sums.data()};
     const auto neighbors = graph_.Neighbors(v);
+    // Every neighbour's sums and degree are a miss: those of the next
+    // node's first neighbours (nodes are mostly taken in order) and of this
+    // node's neighbours a few places on are fetched ahead.
+    constexpr size_t kAhead = 4;
+    auto fetch = [&](int32_t u) {
+        const Int* at = Sums(u).at;
+        __builtin_prefetch(at);
+        __builtin_prefetch(at + 8);  // the sums read here lie in the row's first 14 values
+        __builtin_prefetch(graph_.offsets.data() + u);
+    };
+    if (v + 1 < graph_.Size()) {
+        const auto next = graph_.Neighbors(v + 1);
+        for (size_t k = 0; k < std::min(next.size(), kAhead); ++k) fetch(next[k]);
+    }
     for (size_t k = 0; k < neighbors.size(); ++k) {
+        if (k + kAhead < neighbors.size()) fetch(neighbors[k + kAhead]);
         const int64_t slot = graph_.First(v) + static_cast<int64_t>(k);
         const auto o = Sums(neighbors[k]);
         const Int du = static_cast<Int>(graph_.Degree(neighbors[k]));
