@@ -10,6 +10,7 @@
 #include "catalogue/CollisionTerms.h"
 #include "counts/AtomicAdd.h"
 #include "engines/formulas/Binomials.h"
+#include "graph/FetchAhead.h"
 #include "engines/formulas/InnerEdges.h"
 
 namespace {
@@ -113,18 +114,6 @@ inline constexpr auto kTallyIndex = [] {
     for (size_t i = 0; i < std::size(kTalliedSums); ++i) index[kTalliedSums[i]] = static_cast<int>(i);
     return index;
 }();
-
-// Before the list of nodes[k] is read: the offset of the node `2 kAhead`
-// places on and the list of the one `kAhead` on, each a miss, are fetched,
-// the offset first so that the list's fetch does not wait for it. Always
-// inlined: a call whose only effect is a fetch counts as pure to the
-// compiler, which drops it.
-[[gnu::always_inline]] inline void FetchListsAhead(const SortedAdjacency& graph, std::span<const int32_t> nodes,
-                                                   size_t k) {
-    constexpr size_t kAhead = 4;
-    if (k + 2 * kAhead < nodes.size()) __builtin_prefetch(graph.offsets.data() + nodes[k + 2 * kAhead]);
-    if (k + kAhead < nodes.size()) __builtin_prefetch(graph.targets.data() + graph.offsets[nodes[k + kAhead]]);
-}
 
 // A node's sums of one kind, so that a name of the other kind does not
 // compile as an index.
@@ -596,7 +585,7 @@ void BasicFiveNodeCounts<Int>::CountTopWedgeGroups() {
         const auto [near, firstNearSlot] = above(x, x);
         for (size_t k = 0; k < near.size(); ++k) scratch.nearPlace[near[k]] = static_cast<uint32_t>(k) + 1;
         for (size_t k = 0; k < near.size(); ++k) {
-            FetchListsAhead(graph, near, k);
+            FetchListsAhead(graph_, near, k);
             for (int32_t w : above(near[k], x).first) {
                 if (count[w]++ == 0) touched.push_back(w);
             }
@@ -1077,7 +1066,7 @@ void BasicFiveNodeCounts<Int>::CountFiveCycles() {
         const auto above = ofX.subspan(static_cast<size_t>(std::upper_bound(ofX.begin(), ofX.end(), x) - ofX.begin()));
         if (scratch.farAt.size() < above.size()) scratch.farAt.resize(above.size(), 0);
         for (size_t k = 0; k < above.size(); ++k) {
-            FetchListsAhead(graph, above, k);
+            FetchListsAhead(graph_, above, k);
             const int32_t a = above[k];
             scratch.nearPlace[a] = static_cast<uint32_t>(k) + 1;
             for (int32_t b : graph.Neighbors(a)) {
@@ -1088,7 +1077,7 @@ void BasicFiveNodeCounts<Int>::CountFiveCycles() {
         scratch.nearEnds.clear();
         scratch.middleSums.resize(scratch.touched.size());
         for (size_t i = 0; i < scratch.touched.size(); ++i) {
-            FetchListsAhead(graph, scratch.touched, i);
+            FetchListsAhead(graph_, scratch.touched, i);
             const int32_t b = scratch.touched[i];
             const auto ofB = graph.Neighbors(b);
             const auto upper = ofB.subspan(static_cast<size_t>(std::upper_bound(ofB.begin(), ofB.end(), x) - ofB.begin()));

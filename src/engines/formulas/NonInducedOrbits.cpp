@@ -6,6 +6,7 @@
 
 #include "counts/AtomicAdd.h"
 #include "engines/formulas/Binomials.h"
+#include "graph/FetchAhead.h"
 
 namespace {
 
@@ -172,6 +173,7 @@ void BasicNonInducedOrbits<Int>::CountCliquesAndCycles(const FormulaGraph& graph
         s.commonMark.resize(n, 0);
         s.wedges.resize(n, 0);
     }
+    const SortedAdjacency lists = graph.Adjacency();
     workers.ForEach(n, [&](int worker, int64_t vi) {
         const int32_t v = static_cast<int32_t>(vi);
         Scratch& s = scratch_[worker];
@@ -187,6 +189,7 @@ void BasicNonInducedOrbits<Int>::CountCliquesAndCycles(const FormulaGraph& graph
         auto placeOf = [&](int32_t w) { return static_cast<size_t>(s.slotMark[w] - 1); };
         for (size_t k = 0; k < earlier.size(); ++k) s.slotMark[earlier[k]] = static_cast<uint32_t>(k + 1);
         for (size_t k = 0; k < earlier.size(); ++k) {
+            FetchListsAhead(lists, earlier, k);
             const Int onVU = edgeTriangles_[base + k];
             if (onVU == 0) continue;  // no triangle on this edge, so no clique either
             const int32_t u = earlier[k];
@@ -226,8 +229,9 @@ void BasicNonInducedOrbits<Int>::CountCliquesAndCycles(const FormulaGraph& graph
         const auto later = graph.Neighbors(v).subspan(static_cast<size_t>(graph.EarlierCount(v)));
         s.ends.clear();
         s.endsOf.clear();
-        for (int32_t u : later) {
-            const auto ofU = graph.Neighbors(u);
+        for (size_t k = 0; k < later.size(); ++k) {
+            FetchListsAhead(lists, later, k);
+            const auto ofU = graph.Neighbors(later[k]);
             for (auto w = std::upper_bound(ofU.begin(), ofU.end(), v); w != ofU.end(); ++w) {
                 if (s.wedges[*w]++ == 0) s.touched.push_back(*w);
                 s.ends.push_back(*w);
