@@ -167,6 +167,17 @@ private:
         return q == 0 ? uncolored_.data() + node * orbits_ : table_.Row<Store>(node) + (q - 1) * orbits_;
     }
 
+    // The runs of a part's nodes lie a row apart in the table, each a miss
+    // when its counts are stored (most of the time of storing them, with
+    // 31 sets): the next node's run (nodes mostly come in order) is fetched
+    // while this one's counts are made.
+    [[gnu::always_inline]] void FetchRun(const Store* run) const {
+        const auto* bytes = reinterpret_cast<const char*>(run);
+        const size_t size = static_cast<size_t>(orbits_) * sizeof(Store);
+        for (size_t at = 0; at < size; at += 64) __builtin_prefetch(bytes + at, 1);
+        __builtin_prefetch(bytes + size - 1, 1);
+    }
+
     // The shared structures of every held set, from one pass over the whole
     // network, into each set's run of each node (added to the part's counts
     // there).
@@ -249,6 +260,7 @@ private:
             // Each node's five-node row goes to the table as it is finished.
             five_.CountInto(graph_.Adjacency(), {work.base, work.stride, work.place}, workers_,
                             [&](int, int32_t v, const FiveNodeRowOf<Int>& fiveRow) {
+                if (lent != Lending::kFlat && v + 1 < graph_.Size()) FetchRun(RunOf(graph_.NodeIndex(v + 1), q));
                 std::array<Int, kOrbitCount> all;
                 std::copy_n(work[v], 15, all.begin());
                 std::copy(fiveRow.begin(), fiveRow.end(), all.begin() + 15);
