@@ -64,14 +64,19 @@ TEST_P(FiveNodeCountsTest, MatchesBruteForceAtEveryNode) {
             for (int32_t v = 0; v < n; ++v) std::copy_n(expected[v].begin(), 15, lower[name[v]].begin());
             WorkerTeam workers(1 + static_cast<int>(seed % 3));
             // The triangle pass's sums through each worker's tally, and
-            // (with no pivot tallied, as for a pivot of a huge list) straight.
-            for (const bool tallied : {true, false}) {
-                FiveNodeCounts counts = tallied ? FiveNodeCounts() : FiveNodeCounts(0);
-                const std::span<const FiveNodeRow> rows = counts.Count(adjacency.View(), lower, workers);
-                for (int32_t v = 0; v < n; ++v) {
-                    for (int o = kFirstFiveNodeOrbit; o < kOrbitCount; ++o) {
-                        ASSERT_EQ(rows[name[v]][o - kFirstFiveNodeOrbit], expected[v][o])
-                            << "orbit " << o << ", node " << v << ", seed " << seed << ", tallied " << tallied;
+            // (with no pivot tallied, as for a pivot of a huge list) straight;
+            // the five-cycles' closings through triangles taken away both ways.
+            using Closings = FiveNodeCounts::ClosingsByEdge;
+            for (const size_t mostTallied : {size_t{8192}, size_t{0}}) {
+                for (const Closings closings : {Closings::kNever, Closings::kAlways}) {
+                    FiveNodeCounts counts(mostTallied, closings);
+                    const std::span<const FiveNodeRow> rows = counts.Count(adjacency.View(), lower, workers);
+                    for (int32_t v = 0; v < n; ++v) {
+                        for (int o = kFirstFiveNodeOrbit; o < kOrbitCount; ++o) {
+                            ASSERT_EQ(rows[name[v]][o - kFirstFiveNodeOrbit], expected[v][o])
+                                << "orbit " << o << ", node " << v << ", seed " << seed << ", most tallied "
+                                << mostTallied << ", closings by edge " << (closings == Closings::kAlways);
+                        }
                     }
                 }
             }

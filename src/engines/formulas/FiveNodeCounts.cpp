@@ -237,6 +237,7 @@ struct BasicFiveNodeCounts<Int>::Scratch {
     std::vector<uint32_t> farAt;     // zero between uses; CountAcrossNearPairs, per place of the pivot's upper list
     std::vector<std::pair<int64_t, int64_t>> memberRange;  // per place in a's list: its list within a's, or -1
     std::vector<int32_t> memberLists;
+    uint64_t triangles = 0;          // found by this worker in CountEdgeTriangles
 };
 
 template <typename Int>
@@ -274,25 +275,28 @@ std::span<const std::pair<uint32_t, uint32_t>> BasicFiveNodeCounts<Int>::LocalLi
 template <typename Int>
 BasicFiveNodeCounts<Int>::BasicFiveNodeCounts() = default;
 template <typename Int>
-BasicFiveNodeCounts<Int>::BasicFiveNodeCounts(size_t mostTalliedPlaces) : mostTalliedPlaces_(mostTalliedPlaces) {}
+BasicFiveNodeCounts<Int>::BasicFiveNodeCounts(size_t mostTalliedPlaces, ClosingsByEdge closings)
+    : mostTalliedPlaces_(mostTalliedPlaces), closingsMode_(closings) {}
 template <typename Int>
 BasicFiveNodeCounts<Int>::~BasicFiveNodeCounts() = default;
 
 template <typename Int>
 void BasicFiveNodeCounts<Int>::Reserve(int32_t nodes, int64_t slots, bool hotLent) {
     const auto perSlot = static_cast<size_t>(slots);
-    for (Buffer<Int>* values : {&c4e_, &k4e_, &tdeg_, &fanSide_}) values->Grow(perSlot);
+    for (Buffer<Int>* values : {&c4e_, &k4e_, &tdeg_, &fanSide_, &closings_}) values->Grow(perSlot);
     t_.Grow(perSlot);
     reverse_.Grow(perSlot);
+    lowest_.Grow(static_cast<size_t>(nodes));
     if (!hotLent) ownHot_.Grow(static_cast<size_t>(nodes) * kHotSums);
     reservedNodes_ = static_cast<size_t>(nodes);
 }
 
 template <typename Int>
 void BasicFiveNodeCounts<Int>::Release() {
-    for (Buffer<Int>* values : {&c4e_, &k4e_, &tdeg_, &fanSide_, &ownHot_, &fiveCycles_}) *values = {};
+    for (Buffer<Int>* values : {&c4e_, &k4e_, &tdeg_, &fanSide_, &closings_, &ownHot_, &fiveCycles_}) *values = {};
     t_ = {};
     reverse_ = {};
+    lowest_ = {};
     rows_ = {};
     scratch_ = {};
     reservedNodes_ = 0;
@@ -357,6 +361,7 @@ void BasicFiveNodeCounts<Int>::CountInto(const SortedAdjacency& graph, NodeRowsO
     CountTopWedgeGroups();
     CountTriangleSums();
     CountTriangleSumsOfEdgeTotals();
+    if (closingsByEdge_) TakeAwayAtLowestNodes();
     CountFiveCycles();
     FillRows(lower, sink);
 }
@@ -389,9 +394,10 @@ void BasicFiveNodeCounts<Int>::AddTo(T& target, T value) const {
 template <typename Int>
 void BasicFiveNodeCounts<Int>::PrepareSlots() {
     const size_t slots = static_cast<size_t>(graph_.Slots());
-    for (Buffer<Int>* values : {&c4e_, &k4e_, &tdeg_, &fanSide_}) values->Grow(slots);
+    for (Buffer<Int>* values : {&c4e_, &k4e_, &tdeg_, &fanSide_, &closings_}) values->Grow(slots);
     t_.Grow(slots);
     reverse_.Grow(slots);
+    lowest_.Grow(static_cast<size_t>(graph_.Size()));
     if (threads_ == 1) {
         for (Buffer<Int>* values : {&c4e_, &k4e_, &tdeg_, &fanSide_}) {
             std::fill(values->data.get(), values->data.get() + slots, Int{0});
@@ -459,10 +465,23 @@ bool Joined(const SortedAdjacency& graph, int32_t u, int32_t w) {
 
 template <typename Int>
 void BasicFiveNodeCounts<Int>::CountEdgeTriangles() {
+    for (int worker = 0; worker < threads_; ++worker) scratch_[worker].triangles = 0;
     ForEachNode(16, [&](Scratch& scratch, int32_t x) {
         ForEachTriangleAt(graph_, x, scratch.mark, [&](int32_t, int32_t, int32_t, int64_t xy, int64_t xz, int64_t yz) {
             for (int64_t s : {xy, xz, yz}) Add(t_[s], 1u), Add(t_[reverse_[s]], 1u);
+            ++scratch.triangles;
         });
+    });
+    // The five-cycles' common closings are taken away per edge where the
+    // triangles outnumber the list entries (three passes over the lists
+    // then cost less than reading every triangle node's lower neighbours).
+    uint64_t triangles = 0;
+    for (int worker = 0; worker < threads_; ++worker) triangles += scratch_[worker].triangles;
+    closingsByEdge_ = closingsMode_ == ClosingsByEdge::kAlways ||
+                      (closingsMode_ == ClosingsByEdge::kWhenDense && triangles >= static_cast<uint64_t>(graph_.Slots()));
+    if (!closingsByEdge_) return;
+    ForEachNode(256, [&](Scratch&, int32_t v) {
+        std::fill_n(closings_.data.get() + graph_.First(v), graph_.Degree(v), Int{0});
     });
 }
 
@@ -832,7 +851,11 @@ void BasicFiveNodeCounts<Int>::SumTrianglesAt(Scratch& scratch, const Pivot& piv
             const auto placeY = static_cast<uint32_t>(k);
             AddTriangleSums<kTallied>(pivot, placeY, placeZ, slotYZ);
             AddCliquesOn<kTallied>(scratch, pivot, placeY, placeZ, slotYZ, LocalList(scratch, placeZ));
-            TakeAwayCommonClosings(scratch, pivot.x, pivot.list[placeY], pivot.list[placeZ]);
+            if (closingsByEdge_) {
+                MarkCommonClosings(scratch, pivot, placeY, placeZ, slotYZ);
+            } else {
+                TakeAwayCommonClosings(scratch, pivot.x, pivot.list[placeY], pivot.list[placeZ]);
+            }
         }
         for (const auto& [place, slot] : listOfY) scratch.placeMark[place] = 0;
     }
@@ -927,8 +950,8 @@ void BasicFiveNodeCounts<Int>::AddCliquesOn(Scratch& scratch, const Pivot& pivot
 // What CountFiveCycles leaves in: for every pivot x and path x-a-b, the
 // common neighbours c of a and b above x (closing d = a). Summed over all
 // x, a triangle {a, b, c} with lowest node m is met once for every
-// neighbour x of one of its nodes below m: that node (as a) loses 2, each
-// other node (as b) loses 1, and x loses 1 (half of the 2 it was given).
+// neighbour w of one of its nodes A below m: A loses 2, each other triangle
+// node loses 1 and w loses 1 (half of the 2 it was given).
 template <typename Int>
 void BasicFiveNodeCounts<Int>::TakeAwayCommonClosings(Scratch& scratch, int32_t x, int32_t y, int32_t z) {
     auto takeAway = [&](int32_t v, Int amount) { AddFiveCycles(scratch, v, Int{0} - amount); };
@@ -947,7 +970,69 @@ void BasicFiveNodeCounts<Int>::TakeAwayCommonClosings(Scratch& scratch, int32_t 
     }
 }
 
-// Sums over triangles of the per-edge totals of the passes before.
+// The same where triangles are many beside the edges: the neighbours of A
+// below m are those before m in A's list, as many as m's place there, so
+// each triangle node's losses come from three places (m's place in the
+// pivot's list, its slot at the middle node, and the neighbours of m below
+// m, which TakeAwayAtLowestNodes adds), and each w's loss is counted per
+// edge: the triangle marks m's slot in the lists of its two other nodes
+// (closings_), and w loses, for every neighbour A, the marks after w in A's
+// list, and the triangles whose lowest node is A when w lies below A.
+template <typename Int>
+void BasicFiveNodeCounts<Int>::MarkCommonClosings(Scratch& scratch, const Pivot& pivot, uint32_t placeY,
+                                                   uint32_t placeZ, int64_t yz) {
+    const int32_t y = pivot.list[placeY], z = pivot.list[placeZ];
+    const Int atX = placeZ, atY = static_cast<Int>(yz - graph_.First(y));
+    AddFiveCycles(scratch, pivot.x, Int{0} - (2 * atX + atY));
+    AddFiveCycles(scratch, y, Int{0} - (2 * atY + atX));
+    AddFiveCycles(scratch, z, Int{0} - (atX + atY));
+    Add(closings_[pivot.base + placeZ], Int{1});  // later pivots mark the pivot's slots as a middle node's
+    Add(closings_[yz], Int{1});
+}
+
+// The rest of MarkCommonClosings once every triangle is marked: per
+// node v, with m(v) the triangles whose lowest node is v (half the marks on
+// its upper neighbours' slots towards it) and b(v) its neighbours below it,
+// v loses 2 b(v) m(v) as a triangle's lowest node and, as another node,
+// b(m) for every mark on its slot towards a lower m; then each list's marks
+// become the sums of the marks after each place, which every neighbour w
+// reads through its reverse slot, with m(A) for a neighbour A above w.
+template <typename Int>
+void BasicFiveNodeCounts<Int>::TakeAwayAtLowestNodes() {
+    ForEachNode(256, [&](Scratch&, int32_t v) {
+        const auto neighbors = graph_.Neighbors(v);
+        const int64_t first = graph_.First(v);
+        const auto below = static_cast<size_t>(std::lower_bound(neighbors.begin(), neighbors.end(), v) - neighbors.begin());
+        Int marks = 0;
+        for (size_t k = below; k < neighbors.size(); ++k) marks += closings_[reverse_[first + static_cast<int64_t>(k)]];
+        lowest_[v] = {marks / 2, static_cast<uint32_t>(below)};
+    });
+    ForEachNode(256, [&](Scratch& scratch, int32_t v) {
+        const auto neighbors = graph_.Neighbors(v);
+        const int64_t first = graph_.First(v);
+        Int lost = 2 * lowest_[v].below * lowest_[v].triangles;
+        for (size_t k = 0; k < lowest_[v].below; ++k) lost += closings_[first + static_cast<int64_t>(k)] * lowest_[neighbors[k]].below;
+        if (lost != 0) AddFiveCycles(scratch, v, Int{0} - lost);
+    });
+    ForEachNode(256, [&](Scratch&, int32_t v) {
+        const int64_t first = graph_.First(v);
+        Int after = 0;
+        for (int64_t slot = first + graph_.Degree(v) - 1; slot >= first; --slot) {
+            after += std::exchange(closings_[slot], after);
+        }
+    });
+    ForEachNode(256, [&](Scratch& scratch, int32_t w) {
+        const auto neighbors = graph_.Neighbors(w);
+        const int64_t first = graph_.First(w);
+        Int lost = 0;
+        for (size_t k = 0; k < neighbors.size(); ++k) {
+            lost += closings_[reverse_[first + static_cast<int64_t>(k)]];
+            if (neighbors[k] > w) lost += lowest_[neighbors[k]].triangles;
+        }
+        if (lost != 0) AddFiveCycles(scratch, w, Int{0} - lost);
+    });
+}
+
 template <typename Int>
 void BasicFiveNodeCounts<Int>::CountTriangleSumsOfEdgeTotals() {
     ForEachNode(16, [&](Scratch& scratch, int32_t pivot) {

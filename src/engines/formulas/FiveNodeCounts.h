@@ -43,11 +43,16 @@ public:
     using FiveNodeRow = FiveNodeRowOf<Int>;
     using LowerOrbitRow = LowerOrbitRowOf<Int>;
 
+    // How the five-cycles' closings through a triangle are taken away: from
+    // every lower neighbour of its nodes, or through marks on its edges
+    // (where triangles outnumber the list entries, by default).
+    enum class ClosingsByEdge { kNever, kWhenDense, kAlways };
+
     BasicFiveNodeCounts();
-    // Pivots of the triangle pass with longer lists than this add their
-    // sums straight to the shared values instead of through a tally (8192
-    // by default, to keep each worker's tally small).
-    explicit BasicFiveNodeCounts(size_t mostTalliedPlaces);
+    // Pivots of the triangle pass with longer lists than mostTalliedPlaces
+    // add their sums straight to the shared values instead of through a
+    // tally (8192 by default, to keep each worker's tally small).
+    explicit BasicFiveNodeCounts(size_t mostTalliedPlaces, ClosingsByEdge closings = ClosingsByEdge::kWhenDense);
     ~BasicFiveNodeCounts();
     BasicFiveNodeCounts(const BasicFiveNodeCounts&) = delete;
     BasicFiveNodeCounts& operator=(const BasicFiveNodeCounts&) = delete;
@@ -131,6 +136,8 @@ private:
                       std::span<const std::pair<uint32_t, uint32_t>> listOfZ);
     static std::span<const std::pair<uint32_t, uint32_t>> LocalList(const Scratch& scratch, size_t k);
     void TakeAwayCommonClosings(Scratch& scratch, int32_t x, int32_t y, int32_t z);
+    void MarkCommonClosings(Scratch& scratch, const Pivot& pivot, uint32_t placeY, uint32_t placeZ, int64_t yz);
+    void TakeAwayAtLowestNodes();
     void CountTriangleSumsOfEdgeTotals();
     void CountFiveCycles();
     void CountAcrossNearPairs(Scratch& scratch, int32_t x, int32_t a);
@@ -140,6 +147,8 @@ private:
     SortedAdjacency graph_;
     bool sharedElsewhere_ = false;
     size_t mostTalliedPlaces_ = 8192;
+    ClosingsByEdge closingsMode_ = ClosingsByEdge::kWhenDense;
+    bool closingsByEdge_ = false;  // this count's choice
     WorkerTeam* workers_ = nullptr;
     size_t reservedNodes_ = 0;  // per worker's scratch, from Reserve
     bool tallyPerWorker_ = false;  // see AddFiveCycles
@@ -164,6 +173,13 @@ private:
     Buffer<Int> k4e_;        // four-cliques holding the edge
     Buffer<Int> tdeg_;       // sum of the degrees of the edge's common neighbours
     Buffer<Int> fanSide_;    // at slot (c, e): sum over common neighbours d of c, e of t(d, e)
+    Buffer<Int> closings_;   // see TakeAwayCommonClosings
+    // Per node: the triangles whose lowest node it is, and its neighbours below it.
+    struct Lowest {
+        Int triangles;
+        uint32_t below;
+    };
+    Buffer<Lowest> lowest_;
     // Per node: the sums that the closed forms read, and the counts; the hot
     // ones in ownHot_ unless the caller lends room for them.
     NodeRowsOf<Int> hot_;
