@@ -94,6 +94,7 @@ struct SharedStructures<Store>::Scratch {
     GroupTags groups;                 // by node: the members of the current group
     std::vector<std::pair<uint32_t, uint32_t>> innerEdges;
     std::vector<std::array<uint32_t, kClasses>> innerByClass;  // per member: its inner neighbours by class
+    std::vector<std::array<std::array<Store, kClasses>, kClasses>> rimPaths;  // per member: AddWedgeGroup's rims
     std::array<std::vector<int32_t>, 4> candidates;  // the common later neighbours of a clique's first 1..4 nodes
     std::vector<int32_t> members;     // the wedge groups' middles, group by group
     std::vector<int32_t> localIndex;  // -1 between uses: a far corner's place in localBins
@@ -248,11 +249,15 @@ void SharedStructures<Store>::AddWedgeGroup(Scratch& scratch, int32_t x, int32_t
     auto classOf = [&](size_t i) { return ClassOfBit(bits_[members[i]]); };
     for (size_t i = 0; i < k; ++i) ++count[classOf(i)];
     for (const auto& [i, j] : scratch.innerEdges) {
-        const int ci = classOf(i), cj = classOf(j);
-        ++edges[std::min(ci, cj)][std::max(ci, cj)];
-        ++byClass[i][cj];
-        ++byClass[j][ci];
+        ++byClass[i][classOf(j)];
+        ++byClass[j][classOf(i)];
     }
+    // The edges by classes from the members' inner neighbours by class (each
+    // edge within one class is met from both ends).
+    for (size_t i = 0; i < k; ++i) {
+        for (int cj = classOf(i); cj < kClasses; ++cj) edges[classOf(i)][cj] += byClass[i][cj];
+    }
+    for (int c = 0; c < kClasses; ++c) edges[c][c] /= 2;
     const uint32_t base = bits_[x] | bits_[w];
     auto bit = [](int cls) { return ClassBit(cls); };
     std::array<Store, 32> rims{};  // the wheels' shares for x and w, by set
@@ -279,13 +284,23 @@ void SharedStructures<Store>::AddWedgeGroup(Scratch& scratch, int32_t x, int32_t
             }
         }
     }
-    // Rims: paths i-j-l with l another inner neighbour of j, from each edge both ways.
+    // Rims: paths i-j-l with l another inner neighbour of j, from each edge
+    // both ways, gathered per member i by the classes of j and l (the edge
+    // back to i taken off once per j) and added once per member.
+    std::vector<std::array<std::array<Store, kClasses>, kClasses>>& paths = scratch.rimPaths;
+    paths.assign(k, {});
     for (const auto& [i, j] : scratch.innerEdges) {
         for (const auto& [from, to] : {std::pair{i, j}, std::pair{j, i}}) {
-            const int cf = classOf(from), ct = classOf(to);
+            std::array<Store, kClasses>& byFar = paths[from][classOf(to)];
+            for (int cl = 0; cl < kClasses; ++cl) byFar[cl] += byClass[to][cl];
+        }
+    }
+    for (size_t i = 0; i < k; ++i) {
+        const int ci = classOf(i);
+        for (int ct = 0; ct < kClasses; ++ct) {
             for (int cl = 0; cl < kClasses; ++cl) {
-                const Store paths = byClass[to][cl] - (cl == cf ? 1 : 0);
-                if (paths != 0) Add(members[from], base | bit(cf) | bit(ct) | bit(cl), 68, paths);
+                const Store rimPaths = paths[i][ct][cl] - (cl == ci ? Store{byClass[i][ct]} : Store{0});
+                if (rimPaths != 0) Add(members[i], base | bit(ci) | bit(ct) | bit(cl), 68, rimPaths);
             }
         }
     }
@@ -425,11 +440,16 @@ void SharedStructures<Store>::AddGroup(Scratch& scratch, int32_t x, int32_t a, i
         nearCount[cls] += scratch.nearOf[members[i]] == x;
     }
     for (const auto& [i, j] : scratch.innerEdges) {
-        const int ci = ClassOfBit(bits_[members[i]]), cj = ClassOfBit(bits_[members[j]]);
-        ++edges[std::min(ci, cj)][std::max(ci, cj)];
-        ++scratch.innerByClass[i][cj];
-        ++scratch.innerByClass[j][ci];
+        ++scratch.innerByClass[i][ClassOfBit(bits_[members[j]])];
+        ++scratch.innerByClass[j][ClassOfBit(bits_[members[i]])];
     }
+    // The edges by classes from the members' inner neighbours by class (each
+    // edge within one class is met from both ends).
+    for (size_t i = 0; i < k; ++i) {
+        const int ci = ClassOfBit(bits_[members[i]]);
+        for (int cj = ci; cj < kClasses; ++cj) edges[ci][cj] += scratch.innerByClass[i][cj];
+    }
+    for (int c = 0; c < kClasses; ++c) edges[c][c] /= 2;
     const uint32_t base = bits_[x] | bits_[a] | bits_[c];
     auto setOf = [&](int c1, int c2) { return base | ClassBit(c1) | ClassBit(c2); };
     for (int c1 = 0; c1 < kClasses; ++c1) {
