@@ -52,6 +52,13 @@ Palette ReadPalette(const Network& network) {
 // so larger colour sets need no count: their exact counts are 0.
 bool CanHold(uint32_t colorSet, int sizeLimit) { return std::popcount(colorSet) <= sizeLimit; }
 
+// The non-empty colour sets of present colours that an occurrence can hold.
+int CountedSets(const Palette& palette, int sizeLimit) {
+    int sets = 0;
+    for (uint32_t q = 1; q < 32; ++q) sets += (q & ~palette.present) == 0 && CanHold(q, sizeLimit);
+    return sets;
+}
+
 // A node's run of 73 counts holds its counts of orbits 0..14 and every
 // five-node sum while it is lent as work space (ColorSetCounts::WorkRows).
 static_assert(15 + FiveNodeCounts::kHotSums + FiveNodeCounts::kColdSums <= kOrbitCount);
@@ -415,17 +422,22 @@ private:
     double workDone_ = 0;
 };
 
-// Every worker keeps marks and counters indexed by node (at most this many
-// bytes a node: 25 in the five-node counts, 29 in the colour split up to
-// four nodes). Those of the workers after the first stay within 64 MB plus
-// 64 bytes per node and edge: on long sparse networks (a path of a million
-// nodes) 15 workers' marks would outweigh the network's own tables, while
-// each worker there has little to count.
-constexpr uint64_t kWorkerBytesPerNode = 32;
+// Every worker keeps marks and counters indexed by node: 9 bytes a node in
+// the four-node counts of one part, 25 with the five-node counts beside
+// them, 29 in the colour split up to four nodes, 40 in the five-node
+// structures counted once for every colour set.
+uint64_t WorkerBytesPerNode(int sizeLimit, bool severalSets) {
+    if (sizeLimit == 5) return severalSets ? 40 : 25;
+    return severalSets ? 29 : 9;
+}
 
-int WorkersWhoseMarksFit(uint64_t nodes, uint64_t edges) {
+// The workers after the first keep their marks within 64 MB plus 64 bytes
+// per node and edge: on long sparse networks (a path of a million nodes)
+// 15 workers' marks would outweigh the network's own tables, while each
+// worker there has little to count.
+int WorkersWhoseMarksFit(uint64_t nodes, uint64_t edges, uint64_t bytesPerNode) {
     const uint64_t allowance = (uint64_t{64} << 20) + 64 * (nodes + edges);
-    return static_cast<int>(std::min<uint64_t>(1 + allowance / std::max<uint64_t>(kWorkerBytesPerNode * nodes, 1),
+    return static_cast<int>(std::min<uint64_t>(1 + allowance / std::max<uint64_t>(bytesPerNode * nodes, 1),
                                                std::numeric_limits<int>::max()));
 }
 
@@ -434,13 +446,14 @@ int WorkersWhoseMarksFit(uint64_t nodes, uint64_t edges) {
 // tables. Those (measured on the test networks, with room to spare) take
 // about 512 bytes per node and 32 per slot up to four nodes, 2 KiB and 64 for
 // five; each worker's scratch at most 128 bytes per node.
-int WorkersFor(const Network& network, int sizeLimit, int threads, int64_t slotsPerWorker) {
+int WorkersFor(const Network& network, int sizeLimit, bool severalSets, int threads, int64_t slotsPerWorker) {
     int64_t slots = 0;
     for (const Node& node : network.nodes) slots += static_cast<int64_t>(node.neighbors.size());
     const auto nodes = static_cast<uint64_t>(network.nodes.size());
-    const int byWork =
-        static_cast<int>(std::clamp<int64_t>(slots / std::max<int64_t>(slotsPerWorker, 1), 1,
-                                             std::min(std::max(threads, 1), WorkersWhoseMarksFit(nodes, slots / 2))));
+    const int marksFit = WorkersWhoseMarksFit(nodes, static_cast<uint64_t>(slots / 2),
+                                              WorkerBytesPerNode(sizeLimit, severalSets));
+    const int byWork = static_cast<int>(
+        std::clamp<int64_t>(slots / std::max<int64_t>(slotsPerWorker, 1), 1, std::min(std::max(threads, 1), marksFit)));
     const uint64_t shared = sizeLimit == 5 ? nodes * 2048 + static_cast<uint64_t>(slots) * 64
                                            : nodes * 512 + static_cast<uint64_t>(slots) * 32;
     return WorkersThatFit(byWork, shared, nodes * 128);
@@ -451,9 +464,7 @@ void CountInWidth(const Network& network, const Palette& palette, const CountSet
                   WorkerTeam& workers) {
     ColorSetCounts<Int, Store> counts(network, palette, settings, table, workers);
     // One colour set is one pass either way, and the per-set pass is the leaner.
-    int sets = 0;
-    for (uint32_t q = 1; q < 32; ++q) sets += (q & ~palette.present) == 0 && CanHold(q, settings.sizeLimit);
-    if (settings.sizeLimit <= 4 && sets > 1) {
+    if (settings.sizeLimit <= 4 && CountedSets(palette, settings.sizeLimit) > 1) {
         counts.CountInOnePass();
         return;
     }
@@ -466,7 +477,9 @@ void CountInWidth(const Network& network, const Palette& palette, const CountSet
 void FormulaEngine::Count(const Network& network, const CountSettings& settings, CountTable& table) {
     if (settings.colorSets <= 0 || network.nodes.empty()) return;
     const Palette palette = ReadPalette(network);
-    WorkerTeam workers(WorkersFor(network, settings.sizeLimit, settings.threads, slotsPerWorker_));
+    // Parts of several colour sets (the uncoloured nodes' own among them).
+    const bool severalSets = CountedSets(palette, settings.sizeLimit) + (palette.uncolored ? 1 : 0) > 1;
+    WorkerTeam workers(WorkersFor(network, settings.sizeLimit, severalSets, settings.threads, slotsPerWorker_));
     if (table.Wide()) {
         CountInWidth<WideCount, WideCount>(network, palette, settings, table, workers);
     } else if (settings.wideArithmetic) {
