@@ -213,8 +213,9 @@ struct BasicFiveNodeCounts<Int>::Scratch {
     std::vector<int32_t> localTouched;
     std::vector<std::pair<int32_t, int32_t>> pairEnds;  // (far near node, middle) of paths x-a-b-c
     // The five-cycle pass's sums of each middle b, at its place in touched
-    // (start[b]): R(b), K(b), and where its near upper neighbours lie in
-    // nearEnds, read together in one record.
+    // (start[b]): R(b), K(b) where b is near (then b's upper neighbours),
+    // and where its near upper neighbours lie in nearEnds, read together in
+    // one record.
     struct MiddleSums {
         Int cycles;  // b's share of the pivot's five-cycles so far
         Int closingSum;
@@ -1167,21 +1168,21 @@ void BasicFiveNodeCounts<Int>::CountFiveCycles() {
             const auto ofB = graph.Neighbors(b);
             const auto upper = ofB.subspan(static_cast<size_t>(std::upper_bound(ofB.begin(), ofB.end(), x) - ofB.begin()));
             Int sum = 0;
-            uint32_t ends = 0;
             const auto nearStart = static_cast<uint32_t>(scratch.nearEnds.size());
             const uint32_t* paths = count.data();
             if (sharedElsewhere_) {  // no near ends to list
-                for (int32_t c : upper) sum += paths[c], ends += paths[c] != 0;
+                for (int32_t c : upper) sum += paths[c];
             } else {
                 const uint32_t* nearPlace = scratch.nearPlace.data();
                 for (int32_t c : upper) {
                     sum += paths[c];
-                    ends += paths[c] != 0;
                     if (nearPlace[c] != 0) scratch.nearEnds.push_back(c);
                 }
             }
             scratch.start[b] = static_cast<uint32_t>(i);
-            scratch.middleSums[i] = {0, sum, ends, nearStart};
+            // K(b) is read only when b is near, and then every upper
+            // neighbour c of b has count[c] >= 1 (the path x-b-c).
+            scratch.middleSums[i] = {0, sum, static_cast<uint32_t>(upper.size()), nearStart};
         }
         Int atX = 0;
         for (int32_t a : above) {
