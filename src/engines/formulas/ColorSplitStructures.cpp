@@ -153,16 +153,27 @@ void SharedStructures<Store>::CountCliquesFrom(Scratch& scratch, int32_t u) {
         const auto ofW = graph_.Neighbors(w);
         return ofW.subspan(static_cast<size_t>(std::upper_bound(ofW.begin(), ofW.end(), w) - ofW.begin()));
     };
+    // The candidates after w (from is increasing and holds w) joined to w.
     auto narrow = [&](std::span<const int32_t> from, int32_t w, std::vector<int32_t>& into) {
         into.clear();
         const auto ofW = later(w);
-        for (int32_t y : from) {
-            if (y > w && std::binary_search(ofW.begin(), ofW.end(), y)) into.push_back(y);
+        for (auto y = std::upper_bound(from.begin(), from.end(), w); y != from.end(); ++y) {
+            if (std::binary_search(ofW.begin(), ofW.end(), *y)) into.push_back(*y);
+        }
+    };
+    // Each clique's 1 at its first four nodes is gathered by set, per node,
+    // and added when the loop over that node's candidates ends: one add to
+    // the table per node and set, not per clique.
+    using BySet = std::array<Store, 32>;
+    auto addGathered = [&](int32_t node, BySet& gathered) {
+        for (uint32_t set = 0; set < 32; ++set) {
+            if (gathered[set] != 0) Add(node, set, 72, std::exchange(gathered[set], Store{0}));
         }
     };
     std::array<std::vector<int32_t>, 4>& level = scratch.candidates;
     const auto first = later(u);
     if (first.size() < 4) return;
+    BySet atU{}, atV{}, atW{};
     for (int32_t v : first) {
         narrow(first, v, level[1]);
         if (level[1].size() < 3) continue;
@@ -171,14 +182,26 @@ void SharedStructures<Store>::CountCliquesFrom(Scratch& scratch, int32_t u) {
             if (level[2].size() < 2) continue;
             for (int32_t y : level[2]) {
                 narrow(level[2], y, level[3]);
-                const uint32_t three = bits_[u] | bits_[v] | bits_[w] | bits_[y];
+                if (level[3].empty()) continue;
+                const uint32_t four = bits_[u] | bits_[v] | bits_[w] | bits_[y];
+                std::array<Store, kClasses> lastByClass{};
                 for (int32_t z : level[3]) {
-                    const uint32_t set = three | bits_[z];
-                    for (int32_t node : {u, v, w, y, z}) Add(node, set, 72, 1);
+                    ++lastByClass[ClassOfBit(bits_[z])];
+                    Add(z, four | bits_[z], 72, 1);
+                }
+                for (int cls = 0; cls < kClasses; ++cls) {
+                    const Store cliques = lastByClass[cls];
+                    if (cliques == 0) continue;
+                    const uint32_t set = four | ClassBit(cls);
+                    Add(y, set, 72, cliques);
+                    atW[set] += cliques, atV[set] += cliques, atU[set] += cliques;
                 }
             }
+            addGathered(w, atW);
         }
+        addGathered(v, atV);
     }
+    addGathered(u, atU);
 }
 
 // The groups L(x, w) of FiveNodeCounts' two-step groups (the common
