@@ -55,6 +55,8 @@ private:
     }
     void GroupsAt(Scratch& scratch, int32_t x, int32_t a);
     void FindInnerEdges(Scratch& scratch, std::span<const int32_t> members, int32_t x);
+    using ByClassPair = std::array<std::array<Store, kClasses>, kClasses>;
+    ByClassPair InnerEdgesByClass(Scratch& scratch, std::span<const int32_t> members) const;
     void AddGroup(Scratch& scratch, int32_t x, int32_t a, int32_t c, std::span<const int32_t> members);
     void AddWedgeGroup(Scratch& scratch, int32_t x, int32_t w, std::span<const int32_t> members);
     void AddWheelsAtHub(Scratch& scratch, int32_t x, std::span<const int32_t> near);
@@ -266,21 +268,10 @@ void SharedStructures<Store>::AddWedgeGroup(Scratch& scratch, int32_t x, int32_t
         scratch.innerEdges);
     if (scratch.innerEdges.empty()) return;
     std::array<Store, kClasses> count{};
-    std::array<std::array<Store, kClasses>, kClasses> edges{};  // smaller class first
-    std::vector<std::array<uint32_t, kClasses>>& byClass = scratch.innerByClass;
-    byClass.assign(k, {});
+    const ByClassPair edges = InnerEdgesByClass(scratch, members);  // smaller class first
+    const std::vector<std::array<uint32_t, kClasses>>& byClass = scratch.innerByClass;
     auto classOf = [&](size_t i) { return ClassOfBit(bits_[members[i]]); };
     for (size_t i = 0; i < k; ++i) ++count[classOf(i)];
-    for (const auto& [i, j] : scratch.innerEdges) {
-        ++byClass[i][classOf(j)];
-        ++byClass[j][classOf(i)];
-    }
-    // The edges by classes from the members' inner neighbours by class (each
-    // edge within one class is met from both ends).
-    for (size_t i = 0; i < k; ++i) {
-        for (int cj = classOf(i); cj < kClasses; ++cj) edges[classOf(i)][cj] += byClass[i][cj];
-    }
-    for (int c = 0; c < kClasses; ++c) edges[c][c] /= 2;
     const uint32_t base = bits_[x] | bits_[w];
     auto bit = [](int cls) { return ClassBit(cls); };
     std::array<Store, 32> rims{};  // the wheels' shares for x and w, by set
@@ -441,6 +432,28 @@ void SharedStructures<Store>::FindInnerEdges(Scratch& scratch, std::span<const i
     ::FindInnerEdges(scratch.groups, members, withinA, [](int32_t v) { return v; }, scratch.innerEdges);
 }
 
+// From a group's inner edges (scratch.innerEdges, pairs of member places):
+// each member's inner neighbours by class into scratch.innerByClass, and the
+// edges by the classes of their ends, smaller class first, summed from
+// those (an edge within one class is met from both ends).
+template <typename Store>
+auto SharedStructures<Store>::InnerEdgesByClass(Scratch& scratch, std::span<const int32_t> members) const
+    -> ByClassPair {
+    std::vector<std::array<uint32_t, kClasses>>& byClass = scratch.innerByClass;
+    byClass.assign(members.size(), {});
+    for (const auto& [i, j] : scratch.innerEdges) {
+        ++byClass[i][ClassOfBit(bits_[members[j]])];
+        ++byClass[j][ClassOfBit(bits_[members[i]])];
+    }
+    ByClassPair edges{};
+    for (size_t i = 0; i < members.size(); ++i) {
+        const int ci = ClassOfBit(bits_[members[i]]);
+        for (int cj = ci; cj < kClasses; ++cj) edges[ci][cj] += byClass[i][cj];
+    }
+    for (int c = 0; c < kClasses; ++c) edges[c][c] /= 2;
+    return edges;
+}
+
 // One group's shares, each added to the bin of its exact colour set: with
 // k members, `near` of them joined to x and E edges among them, x takes
 // C(k, 2) K2,3s on its degree-two side (a pair of members each), E bridged
@@ -455,24 +468,12 @@ void SharedStructures<Store>::AddGroup(Scratch& scratch, int32_t x, int32_t a, i
     FindInnerEdges(scratch, members, x);
     const size_t k = members.size();
     std::array<Store, kClasses> count{}, nearCount{};
-    std::array<std::array<Store, kClasses>, kClasses> edges{};  // by the classes of the ends, smaller first
-    scratch.innerByClass.assign(k, {});
+    const ByClassPair edges = InnerEdgesByClass(scratch, members);  // by the classes of the ends, smaller first
     for (size_t i = 0; i < k; ++i) {
         const int cls = ClassOfBit(bits_[members[i]]);
         ++count[cls];
         nearCount[cls] += scratch.nearOf[members[i]] == x;
     }
-    for (const auto& [i, j] : scratch.innerEdges) {
-        ++scratch.innerByClass[i][ClassOfBit(bits_[members[j]])];
-        ++scratch.innerByClass[j][ClassOfBit(bits_[members[i]])];
-    }
-    // The edges by classes from the members' inner neighbours by class (each
-    // edge within one class is met from both ends).
-    for (size_t i = 0; i < k; ++i) {
-        const int ci = ClassOfBit(bits_[members[i]]);
-        for (int cj = ci; cj < kClasses; ++cj) edges[ci][cj] += scratch.innerByClass[i][cj];
-    }
-    for (int c = 0; c < kClasses; ++c) edges[c][c] /= 2;
     const uint32_t base = bits_[x] | bits_[a] | bits_[c];
     auto setOf = [&](int c1, int c2) { return base | ClassBit(c1) | ClassBit(c2); };
     for (int c1 = 0; c1 < kClasses; ++c1) {

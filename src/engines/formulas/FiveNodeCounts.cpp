@@ -399,11 +399,14 @@ void BasicFiveNodeCounts<Int>::PrepareSlots() {
     t_.Grow(slots);
     reverse_.Grow(slots);
     lowest_.Grow(static_cast<size_t>(graph_.Size()));
-    if (threads_ == 1) {
+    auto zeroSlots = [&](size_t first, size_t end) {
         for (Buffer<Int>* values : {&c4e_, &k4e_, &tdeg_, &fanSide_}) {
-            std::fill(values->data.get(), values->data.get() + slots, Int{0});
+            std::fill(values->data.get() + first, values->data.get() + end, Int{0});
         }
-        std::fill(t_.data.get(), t_.data.get() + slots, 0u);
+        std::fill(t_.data.get() + first, t_.data.get() + end, 0u);
+    };
+    if (threads_ == 1) {
+        zeroSlots(0, slots);
         std::vector<uint32_t>& before = scratch_[0].count;  // per node: its neighbours met so far
         for (int32_t v = 0; v < graph_.Size(); ++v) {
             const auto neighbors = graph_.Neighbors(v);
@@ -420,11 +423,8 @@ void BasicFiveNodeCounts<Int>::PrepareSlots() {
         return;
     }
     ForEachNode(256, [&](Scratch&, int32_t v) {
-        const size_t first = static_cast<size_t>(graph_.First(v)), end = first + static_cast<size_t>(graph_.Degree(v));
-        for (Buffer<Int>* values : {&c4e_, &k4e_, &tdeg_, &fanSide_}) {
-            std::fill(values->data.get() + first, values->data.get() + end, Int{0});
-        }
-        std::fill(t_.data.get() + first, t_.data.get() + end, 0u);
+        const size_t first = static_cast<size_t>(graph_.First(v));
+        zeroSlots(first, first + static_cast<size_t>(graph_.Degree(v)));
         const auto neighbors = graph_.Neighbors(v);
         for (size_t k = 0; k < neighbors.size(); ++k) {
             const auto ofU = graph_.Neighbors(neighbors[k]);
@@ -1012,7 +1012,9 @@ void BasicFiveNodeCounts<Int>::TakeAwayAtLowestNodes() {
         const auto neighbors = graph_.Neighbors(v);
         const int64_t first = graph_.First(v);
         Int lost = 2 * lowest_[v].below * lowest_[v].triangles;
-        for (size_t k = 0; k < lowest_[v].below; ++k) lost += closings_[first + static_cast<int64_t>(k)] * lowest_[neighbors[k]].below;
+        for (size_t k = 0; k < lowest_[v].below; ++k) {
+            lost += closings_[first + static_cast<int64_t>(k)] * lowest_[neighbors[k]].below;
+        }
         if (lost != 0) AddFiveCycles(scratch, v, Int{0} - lost);
     });
     ForEachNode(256, [&](Scratch&, int32_t v) {

@@ -173,7 +173,7 @@ private:
     Buffer<Int> k4e_;        // four-cliques holding the edge
     Buffer<Int> tdeg_;       // sum of the degrees of the edge's common neighbours
     Buffer<Int> fanSide_;    // at slot (c, e): sum over common neighbours d of c, e of t(d, e)
-    Buffer<Int> closings_;   // see TakeAwayCommonClosings
+    Buffer<Int> closings_;   // see MarkCommonClosings
     // Per node: the triangles whose lowest node it is, and its neighbours below it.
     struct Lowest {
         Int triangles;
