@@ -99,18 +99,21 @@ void AgreeOrEnd(const MpiJob& job, bool ok, const std::string& message) {
 }
 
 // What this rank holds beside the network: its block of the table and of
-// the rows of the empty colour set, its largest part's rows, and the
-// buffers of the row exchange.
+// the rows of the empty colour set, the rows of the largest part it may
+// count (its first, or the largest of those handed out after every rank's
+// first), and the buffers of the row exchange.
 uint64_t RankBytes(const MpiJob& job, const JobPlan& plan, CountWidth width, int64_t colorSets) {
     const uint64_t rowBytes = static_cast<uint64_t>(NO_ORBITS) * static_cast<uint64_t>(width);
     const auto blockNodes = static_cast<uint64_t>(plan.blocks[job.rank + 1] - plan.blocks[job.rank]);
-    uint64_t largestPart = 0;  // in nodes
-    for (int index : plan.partsOf[job.rank]) {
-        const uint32_t q = plan.parts[index];
-        const auto members = static_cast<uint64_t>(
+    auto membersOf = [&](int index) {
+        const uint32_t q = plan.parts[static_cast<size_t>(index)];
+        return static_cast<uint64_t>(
             std::count_if(plan.bits.begin(), plan.bits.end(), [&](uint8_t bit) { return InPart(bit, q); }));
-        largestPart = std::max(largestPart, members);
-    }
+    };
+    const auto ranks = static_cast<size_t>(job.ranks);
+    uint64_t largestPart = 0;  // in nodes
+    if (static_cast<size_t>(job.rank) < plan.order.size()) largestPart = membersOf(plan.order[static_cast<size_t>(job.rank)]);
+    if (ranks < plan.order.size()) largestPart = std::max(largestPart, membersOf(plan.order[ranks]));
     return blockNodes * (static_cast<uint64_t>(colorSets) + 1) * rowBytes + largestPart * rowBytes +
            2 * static_cast<uint64_t>(kRowsMessageBytes);
 }

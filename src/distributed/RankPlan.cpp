@@ -5,11 +5,16 @@
 
 #include "distributed/ColorSetParts.h"
 
-std::vector<std::vector<int>> ShareOutParts(std::span<const double> work, int ranks) {
+std::vector<int> LargestFirst(std::span<const double> work) {
     std::vector<int> order(work.size());
     std::iota(order.begin(), order.end(), 0);
     // Ties keep the parts' own order, so every rank computes the same plan.
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return work[a] > work[b]; });
+    return order;
+}
+
+std::vector<std::vector<int>> ShareOutParts(std::span<const double> work, int ranks) {
+    const std::vector<int> order = LargestFirst(work);
     std::vector<double> load(static_cast<size_t>(ranks), 0.0);
     std::vector<std::vector<int>> partsOf(static_cast<size_t>(ranks));
     for (int part : order) {
@@ -65,6 +70,7 @@ JobPlan MakeJobPlan(const Network& network, int sizeLimit, int64_t colorSets, in
     JobPlan plan;
     plan.bits = NodeColorBits(network);
     if (colorSets > 0) plan.parts = PartsToCount(plan.bits, sizeLimit);
+    plan.order = LargestFirst(work);
     plan.partsOf = ShareOutParts(work, ranks);
     std::vector<double> counted(static_cast<size_t>(ranks), 0.0);
     for (int r = 0; r < ranks; ++r) {

@@ -9,10 +9,15 @@
 
 #include "network/Network.h"
 
-// partsOf[r]: the parts (indices into `work`) that rank r counts, in the
-// order it counts them. The parts are handed out largest first, each to the
-// rank with the least work so far, so each rank counts its own largest
-// first and the last parts to finish are small ones.
+// The parts (indices into `work`) by decreasing work, ties in their own order.
+std::vector<int> LargestFirst(std::span<const double> work);
+
+// partsOf[r]: the parts (indices into `work`) that rank r counts if the
+// guessed work were the time, in the order it counts them: handed out
+// largest first, each to the rank with the least work so far, so rank r's
+// first part is the r-th largest. The ranks count those first parts so
+// and take the rest as they come free (PartQueue.h); the node blocks are
+// levelled by this guess.
 std::vector<std::vector<int>> ShareOutParts(std::span<const double> work, int ranks);
 
 // The first node of each rank's block, and the node count at the end
@@ -33,7 +38,8 @@ inline constexpr double kRowWork = 6.0;
 struct JobPlan {
     std::vector<uint8_t> bits;              // each node's colour bit
     std::vector<uint32_t> parts;            // PartsToCount: none without colour sets
-    std::vector<std::vector<int>> partsOf;  // ShareOutParts, by PartWork
+    std::vector<int> order;                 // LargestFirst, by PartWork: the order parts are handed out in
+    std::vector<std::vector<int>> partsOf;  // ShareOutParts, by PartWork: the guess the blocks are levelled by
     std::vector<int64_t> blocks;            // NodeBlocks
 };
 

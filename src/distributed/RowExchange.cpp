@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "catalogue/Catalogue.h"
+#include "distributed/PartQueue.h"
 #include "util/Exit.h"
 
 namespace {
@@ -115,7 +116,7 @@ void CountAndExchangeParts(const MpiJob& job, const Network& network, const JobP
     const auto rowBytes = static_cast<int64_t>(OrbitCountForSizeLimit(settings.sizeLimit)) * static_cast<int64_t>(width);
     RowReceiver receiver(job, plan, assembly, rowBytes);
     std::vector<unsigned char> message;
-    for (int index : plan.partsOf[job.rank]) {
+    auto countAndHandOut = [&](int index) {
         const uint32_t q = plan.parts[index];
         const std::vector<int32_t> members = PartMembers(plan.bits, q);
         CountTable counts = CountPart(network, members, settings, engine, width);
@@ -134,6 +135,15 @@ void CountAndExchangeParts(const MpiJob& job, const Network& network, const JobP
             }
             for (size_t i = first; i < first + count; ++i) assembly.Take(q, members[i], rows + i * rowBytes);
         }
+    };
+    // Each rank's first part as planned (the largest ones, one a rank), then
+    // the others as ranks come free.
+    const auto parts = static_cast<int64_t>(plan.order.size());
+    const int64_t planned = std::min<int64_t>(parts, job.ranks);
+    {
+        PartQueue queue(planned);
+        if (job.rank < planned) countAndHandOut(plan.order[static_cast<size_t>(job.rank)]);
+        for (int64_t at = queue.Next(); at < parts; at = queue.Next()) countAndHandOut(plan.order[static_cast<size_t>(at)]);
     }
     for (int r = 0; r < job.ranks; ++r) {
         if (r != job.rank) CheckMpi(MPI_Send(nullptr, 0, MPI_BYTE, r, kRowsTag, MPI_COMM_WORLD), "send");

@@ -1,5 +1,6 @@
-// The counting of a job: each rank counts its parts (RankPlan.h) one after
-// another and hands each row to the rank that keeps its node as soon as its
+// The counting of a job: each rank counts its first part of the plan
+// (RankPlan.h), then takes the others, largest first, as it comes free
+// (PartQueue.h), and hands each row to the rank that keeps its node as soon as its
 // part is counted (its own rows straight into its block), in messages of at
 // most kRowsMessageBytes; a thread of each rank takes in the rows for its
 // block meanwhile, waiting by testing and sleeping, so it takes no

@@ -76,6 +76,13 @@ TEST(RankPlan, EveryPartOnceLargestFirstAndLoadsLevelled) {
     for (const ShareCase& c : cases) {
         const auto partsOf = ShareOutParts(c.work, c.ranks);
         ASSERT_EQ(partsOf.size(), static_cast<size_t>(c.ranks));
+        // The ranks count these first parts as planned and take the rest in
+        // this order as they come free.
+        const std::vector<int> order = LargestFirst(c.work);
+        for (size_t r = 0; r < std::min(order.size(), partsOf.size()); ++r) {
+            ASSERT_FALSE(partsOf[r].empty());
+            EXPECT_EQ(partsOf[r].front(), order[r]) << "rank " << r << "'s first part";
+        }
         std::vector<int> seen;
         std::vector<double> load(static_cast<size_t>(c.ranks), 0);
         for (int r = 0; r < c.ranks; ++r) {
@@ -94,6 +101,11 @@ TEST(RankPlan, EveryPartOnceLargestFirstAndLoadsLevelled) {
         EXPECT_EQ(seen, every);
         EXPECT_EQ(*std::max_element(load.begin(), load.end()), c.mostWork);
     }
+}
+
+TEST(RankPlan, LargestFirstKeepsTiesInOrder) {
+    EXPECT_EQ(LargestFirst(std::vector<double>{2, 9, 4, 4, 1, 6}), (std::vector<int>{1, 5, 2, 3, 0, 4}));
+    EXPECT_TRUE(LargestFirst(std::vector<double>{}).empty());
 }
 
 TEST(RankPlan, BlocksCoverTheNodesInOrderAndLevelTheWork) {
