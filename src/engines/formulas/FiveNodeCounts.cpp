@@ -213,17 +213,17 @@ struct BasicFiveNodeCounts<Int>::Scratch {
     std::vector<int32_t> localTouched;
     std::vector<std::pair<int32_t, int32_t>> pairEnds;  // (far near node, middle) of paths x-a-b-c
     // The five-cycle pass's sums of each middle b, at its place in touched
-    // (start[b]): R(b), K(b) where b is near (then b's upper neighbours),
-    // and where its near upper neighbours lie in nearEnds, read together in
-    // one record.
+    // (start[b]): R(b), and where its near upper neighbours lie in nearEnds,
+    // read together in one record.
     struct MiddleSums {
         Int cycles;  // b's share of the pivot's five-cycles so far
         Int closingSum;
-        uint32_t closingEnds;
-        uint32_t nearStart;  // its near ends run to the next middle's start (or nearEnds' end)
+        uint32_t nearEnd;  // its count[b] near ends run up to here
     };
     std::vector<MiddleSums> middleSums;
     std::vector<int32_t> nearEnds;     // per middle b, its upper neighbours that are near
+    std::vector<uint32_t> nearUpper;   // per place of the pivot's upper list: K of that neighbour
+    std::vector<Int> closing;          // zero between pivots; per node: R of a middle while it is summed
     // The pivot's local adjacency (CountTriangleSums): for the k-th lower
     // neighbour y of the pivot x, localLists[localStart[k] ..] holds every
     // common neighbour of x and y as (its place in x's list, its slot at y).
@@ -340,6 +340,8 @@ void BasicFiveNodeCounts<Int>::CountInto(const SortedAdjacency& graph, NodeRowsO
         }
         if (s.mark.size() >= size) return;
         for (auto* marks : {&s.mark, &s.count, &s.start, &s.nearPlace}) marks->reserve(std::max(size, reservedNodes_));
+        s.closing.reserve(std::max(size, reservedNodes_));
+        s.closing.resize(size, 0);
         s.mark.resize(size, 0);
         s.count.resize(size, 0);
         s.start.resize(size, 0);
@@ -1150,41 +1152,64 @@ void BasicFiveNodeCounts<Int>::CountFiveCycles() {
     const SortedAdjacency& graph = graph_;
     ForEachNode(4, [&](Scratch& scratch, int32_t x) {
         std::vector<uint32_t>& count = scratch.count;
+        std::vector<int32_t>& touched = scratch.touched;
         const auto ofX = graph.Neighbors(x);
         const auto above = ofX.subspan(static_cast<size_t>(std::upper_bound(ofX.begin(), ofX.end(), x) - ofX.begin()));
         if (scratch.farAt.size() < above.size()) scratch.farAt.resize(above.size(), 0);
+        if (scratch.nearUpper.size() < above.size()) scratch.nearUpper.resize(above.size());
+        // count[b]: the paths x-a-b; K(a) of each near a on the way.
         for (size_t k = 0; k < above.size(); ++k) {
             FetchListsAhead(graph_, above, k);
             const int32_t a = above[k];
             scratch.nearPlace[a] = static_cast<uint32_t>(k) + 1;
+            uint32_t upper = 0;
             for (int32_t b : graph.Neighbors(a)) {
-                if (b > x && count[b]++ == 0) scratch.touched.push_back(b);
+                upper += b > x ? 1 : 0;
+                if (b > x && count[b]++ == 0) touched.push_back(b);
             }
+            scratch.nearUpper[k] = upper;
         }
-        // Once per middle b: its sums over upper neighbours, and those that are near.
-        scratch.nearEnds.clear();
-        scratch.middleSums.resize(scratch.touched.size());
-        for (size_t i = 0; i < scratch.touched.size(); ++i) {
-            FetchListsAhead(graph_, scratch.touched, i);
-            const int32_t b = scratch.touched[i];
+        // The near ends of a middle b (its upper neighbours that are near)
+        // are the near a that reached it, count[b] of them: room for them
+        // in nearEnds, middle by middle.
+        scratch.middleSums.resize(touched.size());
+        uint32_t nearEnds = 0;
+        for (size_t i = 0; i < touched.size(); ++i) {
+            scratch.start[touched[i]] = static_cast<uint32_t>(i);
+            scratch.middleSums[i] = {0, 0, nearEnds};
+            nearEnds += count[touched[i]];
+        }
+        // R(b) of every middle: only middles have paths, so each edge
+        // between two middles is read once, from the lower of its two ends,
+        // and adds to both; the rest of a middle's list is never read.
+        Int* closingSums = scratch.closing.data();
+        for (size_t i = 0; i < touched.size(); ++i) {
+            FetchListsAhead(graph_, touched, i);
+            const int32_t b = touched[i];
+            const Int pathsToB = count[b];
             const auto ofB = graph.Neighbors(b);
-            const auto upper = ofB.subspan(static_cast<size_t>(std::upper_bound(ofB.begin(), ofB.end(), x) - ofB.begin()));
+            const int32_t* first = ofB.data();
             Int sum = 0;
-            const auto nearStart = static_cast<uint32_t>(scratch.nearEnds.size());
-            const uint32_t* paths = count.data();
-            if (sharedElsewhere_) {  // no near ends to list
-                for (int32_t c : upper) sum += paths[c];
-            } else {
-                const uint32_t* nearPlace = scratch.nearPlace.data();
-                for (int32_t c : upper) {
-                    sum += paths[c];
-                    if (nearPlace[c] != 0) scratch.nearEnds.push_back(c);
+            for (const int32_t* c = first + ofB.size(); c != first && c[-1] > b;) {
+                const int32_t end = *--c;
+                const uint32_t paths = count[end];
+                if (paths == 0) continue;
+                sum += paths;
+                closingSums[end] += pathsToB;
+            }
+            closingSums[b] += sum;
+        }
+        for (size_t i = 0; i < touched.size(); ++i) {
+            scratch.middleSums[i].closingSum = std::exchange(closingSums[touched[i]], 0);
+        }
+        if (!sharedElsewhere_) {
+            scratch.nearEnds.resize(nearEnds);
+            for (int32_t a : above) {
+                const auto ofA = graph.Neighbors(a);
+                for (auto b = std::upper_bound(ofA.begin(), ofA.end(), x); b != ofA.end(); ++b) {
+                    scratch.nearEnds[scratch.middleSums[scratch.start[*b]].nearEnd++] = a;
                 }
             }
-            scratch.start[b] = static_cast<uint32_t>(i);
-            // K(b) is read only when b is near, and then every upper
-            // neighbour c of b has count[c] >= 1 (the path x-b-c).
-            scratch.middleSums[i] = {0, sum, static_cast<uint32_t>(upper.size()), nearStart};
         }
         Int atX = 0;
         for (int32_t a : above) {
@@ -1193,16 +1218,18 @@ void BasicFiveNodeCounts<Int>::CountFiveCycles() {
             const Int countA = count[a];
             const Int reachedA = countA != 0 ? 1 : 0;
             for (auto b = std::upper_bound(ofA.begin(), ofA.end(), x); b != ofA.end(); ++b) {
-                const Int bNear = scratch.nearPlace[*b] != 0 ? 1 : 0;
+                // K(b) is read only when b is near, and then every upper
+                // neighbour c of b has count[c] >= 1 (the path x-b-c).
+                const uint32_t place = scratch.nearPlace[*b];
+                const Int bNear = place != 0 ? 1 : 0;
+                const Int closingEnds = place != 0 ? Int{scratch.nearUpper[place - 1]} : Int{0};
                 auto& middle = scratch.middleSums[static_cast<size_t>(scratch.start[*b])];
-                const Int closing = middle.closingSum - countA - bNear * (middle.closingEnds - reachedA);
+                const Int closing = middle.closingSum - countA - bNear * (closingEnds - reachedA);
                 atX += closing;
                 atA += closing;
                 middle.cycles += closing;
-                const size_t place = scratch.start[*b];
-                const size_t nearEnd = place + 1 < scratch.middleSums.size() ? scratch.middleSums[place + 1].nearStart
-                                                                             : scratch.nearEnds.size();
-                for (size_t k = middle.nearStart; k < nearEnd; ++k) {
+                if (sharedElsewhere_) continue;
+                for (uint32_t k = middle.nearEnd - count[*b]; k < middle.nearEnd; ++k) {
                     if (scratch.nearEnds[k] > a) scratch.pairEnds.emplace_back(scratch.nearEnds[k], *b);
                 }
             }
@@ -1212,12 +1239,12 @@ void BasicFiveNodeCounts<Int>::CountFiveCycles() {
         for (int32_t a : above) scratch.nearPlace[a] = 0;
         AddFiveCycles(scratch, x, atX / 2);
         // Each middle's share goes to its sums once per pivot.
-        for (size_t i = 0; i < scratch.touched.size(); ++i) {
-            const int32_t b = scratch.touched[i];
+        for (size_t i = 0; i < touched.size(); ++i) {
+            const int32_t b = touched[i];
             count[b] = 0;
             AddFiveCycles(scratch, b, scratch.middleSums[i].cycles);
         }
-        scratch.touched.clear();
+        touched.clear();
     });
     if (!tallyPerWorker_) return;
     ForEachNode(1024, [&](Scratch&, int32_t v) {
