@@ -1269,6 +1269,7 @@ void BasicFiveNodeCounts<Int>::FillRows(NodeRowsOf<const Int> lower, const RowSi
     workers_->ForEach(graph.Size(), [&](int worker, int64_t node) {
         const int32_t v = static_cast<int32_t>(node);
         const auto s = Sums(v);
+        if (fourCyclesInto_.base != nullptr) fourCyclesInto_[v][8] = s[kCycles];
         std::array<Int, kColdSums> made;
         if (cold_.base == nullptr) made = ColdSumsOf(v);
         const SumsOf<const Int, ColdSum> c{cold_.base != nullptr ? cold_[v] : made.data()};

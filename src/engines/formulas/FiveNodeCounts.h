@@ -101,6 +101,11 @@ public:
     // (72): the caller counts them itself (ColorSplitStructures.h).
     void LeaveSharedStructuresOut(bool elsewhere) { sharedElsewhere_ = elsewhere; }
 
+    // The next counts set rows[v][8], the four-cycles at v, which they
+    // count anyway, before v's row is made; rows are the `lower` rows of
+    // CountInto (NonInducedOrbits::LeaveFourCyclesOut). No base: leave them.
+    void PutFourCyclesInto(NodeRowsOf<Int> rows) { fourCyclesInto_ = rows; }
+
 private:
     struct Scratch;
     template <typename Body>
@@ -146,6 +151,7 @@ private:
 
     SortedAdjacency graph_;
     bool sharedElsewhere_ = false;
+    NodeRowsOf<Int> fourCyclesInto_;
     size_t mostTalliedPlaces_ = 8192;
     ClosingsByEdge closingsMode_ = ClosingsByEdge::kWhenDense;
     bool closingsByEdge_ = false;  // this count's choice

@@ -235,6 +235,9 @@ private:
         ShowProgress((five ? 0.05 : 0.1) * partWork);
         const Lending lent = LendingFor(last);
         const NodeRowsOf<Int> work = WorkRows(q, lent);
+        // At size limit 5 the five-node counts find the four-cycles anyway.
+        counter_.LeaveFourCyclesOut(five);
+        five_.PutFourCyclesInto(five ? work : NodeRowsOf<Int>{});
         counter_.Count(graph_, std::min(sizeLimit_, 4), workers_, work);
         ShowProgress((five ? 0.15 : 0.9) * partWork);
         // Orbits 0..72 of one node: its counts within q, narrowed to Store

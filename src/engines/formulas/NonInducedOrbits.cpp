@@ -224,6 +224,10 @@ void BasicNonInducedOrbits<Int>::CountCliquesAndCycles(const FormulaGraph& graph
             if (s.cliquesAt[k] != 0) AddShared(cliques_[earlier[k]], std::exchange(s.cliquesAt[k], 0));
         }
 
+        if (sidesOfV > 0) AddShared(diamondSides_[v], sidesOfV);
+        if (cliquesOfV > 0) AddShared(cliques_[v], cliquesOfV);
+        if (fourCyclesElsewhere_) return;
+
         // Far ends w > v of the paths v-u-w, u running over v's later
         // neighbours; s.ends keeps them in order, s.endsOf where each u's end.
         const auto later = graph.Neighbors(v).subspan(static_cast<size_t>(graph.EarlierCount(v)));
@@ -251,9 +255,6 @@ void BasicNonInducedOrbits<Int>::CountCliquesAndCycles(const FormulaGraph& graph
         }
         for (int32_t w : s.touched) s.wedges[w] = 0;
         s.touched.clear();
-
-        if (sidesOfV > 0) AddShared(diamondSides_[v], sidesOfV);
-        if (cliquesOfV > 0) AddShared(cliques_[v], cliquesOfV);
         if (cyclesOfV > 0) AddShared(cycles_[v], cyclesOfV);
     }, 16);
 }
