@@ -84,6 +84,32 @@ TEST_P(FiveNodeCountsTest, MatchesBruteForceAtEveryNode) {
     }
 }
 
+// At size limit 5 the engine takes orbits 0..14 from the five-node sums
+// instead of counting them first: the rows handed in hold garbage, and the
+// counts fill them before the five-node rows that read them are made.
+TEST_P(FiveNodeCountsTest, FillsTheFourNodeOrbitsFromItsSums) {
+    const Shape& shape = GetParam();
+    for (uint32_t seed = 1; seed <= 30; ++seed) {
+        const EdgeList edges = RandomEdges(shape, seed);
+        const int32_t n = shape.nodes;
+        const std::vector<OracleRow> expected = NonInducedCountsByBruteForce(n, edges);
+        const std::vector<int32_t> name = NamesByDecreasingDegree(n, edges);
+        const OwnedAdjacency adjacency = BuildAdjacency(n, edges, name);
+        std::vector<LowerOrbitRow> lower(n);
+        for (LowerOrbitRow& row : lower) row.fill(0xdeadbeef);
+        WorkerTeam workers(1 + static_cast<int>(seed % 3));
+        FiveNodeCounts counts;
+        counts.PutLowerOrbitsInto({lower.front().data(), 15});
+        const std::span<const FiveNodeRow> rows = counts.Count(adjacency.View(), lower, workers);
+        for (int32_t v = 0; v < n; ++v) {
+            for (int o = 0; o < kOrbitCount; ++o) {
+                const uint64_t found = o < kFirstFiveNodeOrbit ? lower[name[v]][o] : rows[name[v]][o - kFirstFiveNodeOrbit];
+                ASSERT_EQ(found, expected[v][o]) << "orbit " << o << ", node " << v << ", seed " << seed;
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, FiveNodeCountsTest, testing::ValuesIn(kShapes),
                          [](const testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
 

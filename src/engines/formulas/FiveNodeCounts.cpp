@@ -293,17 +293,6 @@ void BasicFiveNodeCounts<Int>::Reserve(int32_t nodes, int64_t slots, bool hotLen
 }
 
 template <typename Int>
-void BasicFiveNodeCounts<Int>::Release() {
-    for (Buffer<Int>* values : {&c4e_, &k4e_, &tdeg_, &fanSide_, &closings_, &ownHot_, &fiveCycles_}) *values = {};
-    t_ = {};
-    reverse_ = {};
-    lowest_ = {};
-    rows_ = {};
-    scratch_ = {};
-    reservedNodes_ = 0;
-}
-
-template <typename Int>
 std::span<const FiveNodeRowOf<Int>> BasicFiveNodeCounts<Int>::Count(const SortedAdjacency& graph, std::span<const LowerOrbitRowOf<Int>> lower,
                                                   WorkerTeam& workers) {
     rows_.Grow(static_cast<size_t>(graph.Size()));  // every entry is written
@@ -1255,6 +1244,35 @@ void BasicFiveNodeCounts<Int>::CountFiveCycles() {
 }
 
 
+// The non-induced counts of orbits 0..14 at a node of degree d from its
+// sums (docs/formulas.md, section 3, with the sums named there): the
+// divisions by two are of twice a count, exact wherever the arithmetic is
+// (CountBound.h).
+namespace {
+
+template <typename Int>
+void FillLowerOrbits(Int d, SumsOf<Int, HotSum> s, SumsOf<const Int, ColdSum> c, Int* row) {
+    const Int s1 = s[kDegreeSum];
+    const Int t = s[kTriangles];
+    row[0] = d;
+    row[1] = s1 - d;
+    row[2] = PairsOf<Int>(d);
+    row[3] = t;
+    row[4] = s[kWalks3] - s1 - d * (d - 1) - 2 * t;
+    row[5] = (d - 1) * (s1 - d) - 2 * t;
+    row[6] = (s[kSquareSum] - 3 * s1 + 2 * d) / 2;  // the neighbours' C(d(u) - 1, 2)
+    row[7] = TriplesOf<Int>(d);
+    row[8] = s[kCycles];
+    row[9] = s[kTriangleSum] - 2 * t;
+    row[10] = s[kEdgeTriDeg] - 4 * t;              // t(v, u) (d(u) - 2) over v's edges, which hold 2t
+    row[11] = t * (d - 2);
+    row[12] = s[kDiamondSide] / 2 - t;             // t(x, y) - 1 over v's triangles
+    row[13] = c[kSharedTrianglePairs];
+    row[14] = s[kCliques];
+}
+
+}  // namespace
+
 template <typename Int>
 void BasicFiveNodeCounts<Int>::FillRows(NodeRowsOf<const Int> lower, const RowSink& sink) {
     const SortedAdjacency& graph = graph_;
@@ -1269,13 +1287,13 @@ void BasicFiveNodeCounts<Int>::FillRows(NodeRowsOf<const Int> lower, const RowSi
     workers_->ForEach(graph.Size(), [&](int worker, int64_t node) {
         const int32_t v = static_cast<int32_t>(node);
         const auto s = Sums(v);
-        if (fourCyclesInto_.base != nullptr) fourCyclesInto_[v][8] = s[kCycles];
         std::array<Int, kColdSums> made;
         if (cold_.base == nullptr) made = ColdSumsOf(v);
         const SumsOf<const Int, ColdSum> c{cold_.base != nullptr ? cold_[v] : made.data()};
         FiveNodeRowOf<Int> row;
         const Int d = static_cast<Int>(graph.Degree(v));
         const Int t = s[kTriangles];
+        if (lowerInto_.base != nullptr) FillLowerOrbits(d, s, c, lowerInto_[v]);
         // Cheap counts (see kCheapCounts): maps of the graphlet with v at the
         // orbit, nodes off any enumerated triangle, cycle or clique free to
         // fall together.

@@ -90,8 +90,6 @@ public:
     // memory stays resident in the heap beside the new one. hotLent: every
     // count will be given room for the hot sums.
     void Reserve(int32_t nodes, int64_t slots, bool hotLent);
-    // Gives back every table kept from one count to the next.
-    void Release();
 
     // With `elsewhere`, the next counts leave out the K2,3s and bridged
     // diamonds whose lowest node meets just one node of the other side (the
@@ -101,10 +99,11 @@ public:
     // (72): the caller counts them itself (ColorSplitStructures.h).
     void LeaveSharedStructuresOut(bool elsewhere) { sharedElsewhere_ = elsewhere; }
 
-    // The next counts set rows[v][8], the four-cycles at v, which they
-    // count anyway, before v's row is made; rows are the `lower` rows of
-    // CountInto (NonInducedOrbits::LeaveFourCyclesOut). No base: leave them.
-    void PutFourCyclesInto(NodeRowsOf<Int> rows) { fourCyclesInto_ = rows; }
+    // The next counts set rows[v] to the non-induced counts of orbits 0..14
+    // at v, which their sums hold, before v's row is made; rows are the
+    // `lower` rows of CountInto, so the four-node counts need not run first.
+    // No base: the caller gives them.
+    void PutLowerOrbitsInto(NodeRowsOf<Int> rows) { lowerInto_ = rows; }
 
 private:
     struct Scratch;
@@ -151,7 +150,7 @@ private:
 
     SortedAdjacency graph_;
     bool sharedElsewhere_ = false;
-    NodeRowsOf<Int> fourCyclesInto_;
+    NodeRowsOf<Int> lowerInto_;
     size_t mostTalliedPlaces_ = 8192;
     ClosingsByEdge closingsMode_ = ClosingsByEdge::kWhenDense;
     bool closingsByEdge_ = false;  // this count's choice

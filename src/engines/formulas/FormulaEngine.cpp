@@ -108,7 +108,7 @@ public:
         if (sharedOnce_) CountSharedStructuresOnce(parts);
         // Every table sized for the whole network at once (their memory
         // untouched until a part uses it), so that no larger part moves them.
-        counter_.Reserve(network_.Size(), grouped_->Slots());
+        if (sizeLimit_ < 5) counter_.Reserve(network_.Size(), grouped_->Slots());
         if (sizeLimit_ == 5) five_.Reserve(network_.Size(), grouped_->Slots(), LendingFor(false) == Lending::kFlat);
         if (LendingFor(false) == Lending::kNone) rows_.reserve(network_.nodes.size());
         for (uint32_t q : parts) CountSet(q, q == parts.back());
@@ -219,13 +219,11 @@ private:
         const double partWork = PartWork(q);
         ShowProgress(0);
         // The last part (the largest) takes the memory of everything kept
-        // for the next one: the colour-grouped lists, rows_ where the table
-        // lends the room instead, and while its four-node counts run the
-        // five-node counts' tables.
+        // for the next one: the colour-grouped lists, and rows_ where the
+        // table lends the room instead.
         graph_.Build(*grouped_, q, workers_);
         if (last) {
             grouped_.reset();
-            five_.Release();
             if (LendingFor(true) != Lending::kNone) rows_ = {};
             GiveBackFreedMemory();
         }
@@ -235,10 +233,10 @@ private:
         ShowProgress((five ? 0.05 : 0.1) * partWork);
         const Lending lent = LendingFor(last);
         const NodeRowsOf<Int> work = WorkRows(q, lent);
-        // At size limit 5 the five-node counts find the four-cycles anyway.
-        counter_.LeaveFourCyclesOut(five);
-        five_.PutFourCyclesInto(five ? work : NodeRowsOf<Int>{});
-        counter_.Count(graph_, std::min(sizeLimit_, 4), workers_, work);
+        // At size limit 5 the five-node counts' sums hold the counts of
+        // orbits 0..14 as well: they fill them in.
+        if (!five) counter_.Count(graph_, sizeLimit_, workers_, work);
+        five_.PutLowerOrbitsInto(five ? work : NodeRowsOf<Int>{});
         ShowProgress((five ? 0.15 : 0.9) * partWork);
         // Orbits 0..72 of one node: its counts within q, narrowed to Store
         // (every count within q fits it, CountBound.h).
@@ -255,11 +253,6 @@ private:
             }
         };
         if (five) {
-            // The five-node counts of the last (and largest) part take the
-            // memory from here on; earlier parts keep it for the next, as
-            // giving it back and taking it again for every part cost 10-20 %
-            // of the count with 31 sets at 15 threads.
-            if (last) counter_.Release();
             // The sums beside the counts of orbits 0..14 where the table lends
             // the room (see WorkRows), else in the five-node counts' own storage.
             using Five = BasicFiveNodeCounts<Int>;

@@ -44,19 +44,6 @@ void BasicNonInducedOrbits<Int>::Reserve(int32_t nodes, int64_t slots) {
 }
 
 template <typename Int>
-void BasicNonInducedOrbits<Int>::Release() {
-    edgeTriangles_ = {};
-    sums_ = {};
-    pendantSides_ = {};
-    chordPairs_ = {};
-    cycles_ = {};
-    cliques_ = {};
-    diamondSides_ = {};
-    scratch_ = {};
-    reservedNodes_ = 0;
-}
-
-template <typename Int>
 void BasicNonInducedOrbits<Int>::Count(const FormulaGraph& graph, int sizeLimit, WorkerTeam& workers,
                                        NodeRowsOf<Int> rows) {
     const int32_t n = graph.Size();
@@ -224,10 +211,6 @@ void BasicNonInducedOrbits<Int>::CountCliquesAndCycles(const FormulaGraph& graph
             if (s.cliquesAt[k] != 0) AddShared(cliques_[earlier[k]], std::exchange(s.cliquesAt[k], 0));
         }
 
-        if (sidesOfV > 0) AddShared(diamondSides_[v], sidesOfV);
-        if (cliquesOfV > 0) AddShared(cliques_[v], cliquesOfV);
-        if (fourCyclesElsewhere_) return;
-
         // Far ends w > v of the paths v-u-w, u running over v's later
         // neighbours; s.ends keeps them in order, s.endsOf where each u's end.
         const auto later = graph.Neighbors(v).subspan(static_cast<size_t>(graph.EarlierCount(v)));
@@ -255,6 +238,9 @@ void BasicNonInducedOrbits<Int>::CountCliquesAndCycles(const FormulaGraph& graph
         }
         for (int32_t w : s.touched) s.wedges[w] = 0;
         s.touched.clear();
+
+        if (sidesOfV > 0) AddShared(diamondSides_[v], sidesOfV);
+        if (cliquesOfV > 0) AddShared(cliques_[v], cliquesOfV);
         if (cyclesOfV > 0) AddShared(cycles_[v], cyclesOfV);
     }, 16);
 }

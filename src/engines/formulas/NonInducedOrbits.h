@@ -36,12 +36,6 @@ public:
     // neighbour slots at once, untouched until used, so that a larger graph
     // later does not move it (FiveNodeCounts::Reserve).
     void Reserve(int32_t nodes, int64_t slots);
-    // Gives back the storage that is kept from one count to the next.
-    void Release();
-    // With `elsewhere`, the next counts leave the four-cycles (orbit 8) at 0:
-    // at size limit 5 the five-node counts find them anyway
-    // (FiveNodeCounts::PutFourCyclesInto).
-    void LeaveFourCyclesOut(bool elsewhere) { fourCyclesElsewhere_ = elsewhere; }
 
 private:
     void CountTrianglesPerEdge(const FormulaGraph& graph, WorkerTeam& workers);
@@ -85,7 +79,6 @@ private:
     };
     std::vector<Scratch> scratch_;
     size_t reservedNodes_ = 0;  // per worker's scratch, from Reserve
-    bool fourCyclesElsewhere_ = false;
 };
 
 using NonInducedOrbits = BasicNonInducedOrbits<uint64_t>;
