@@ -52,12 +52,20 @@ void PrintTo(const Shape& shape, std::ostream* os) { *os << shape.name; }
 
 class FiveNodeCountsTest : public testing::TestWithParam<Shape> {};
 
-TEST_P(FiveNodeCountsTest, MatchesBruteForceAtEveryNode) {
-    const Shape& shape = GetParam();
+// check(seed, edges, expected) on thirty seeded graphs of the shape, with
+// the brute-force counts of every node.
+template <typename Check>
+void ForEachSeededGraph(const Shape& shape, Check check) {
     for (uint32_t seed = 1; seed <= 30; ++seed) {
         const EdgeList edges = RandomEdges(shape, seed);
-        const int32_t n = shape.nodes;
-        const std::vector<OracleRow> expected = NonInducedCountsByBruteForce(n, edges);
+        check(seed, edges, NonInducedCountsByBruteForce(shape.nodes, edges));
+    }
+}
+
+TEST_P(FiveNodeCountsTest, MatchesBruteForceAtEveryNode) {
+    const Shape& shape = GetParam();
+    const int32_t n = shape.nodes;
+    ForEachSeededGraph(shape, [&](uint32_t seed, const EdgeList& edges, const std::vector<OracleRow>& expected) {
         for (const std::vector<int32_t>& name : {IdentityNames(n), NamesByDecreasingDegree(n, edges)}) {
             const OwnedAdjacency adjacency = BuildAdjacency(n, edges, name);
             std::vector<LowerOrbitRow> lower(n);
@@ -81,7 +89,7 @@ TEST_P(FiveNodeCountsTest, MatchesBruteForceAtEveryNode) {
                 }
             }
         }
-    }
+    });
 }
 
 // At size limit 5 the engine takes orbits 0..14 from the five-node sums
@@ -89,10 +97,8 @@ TEST_P(FiveNodeCountsTest, MatchesBruteForceAtEveryNode) {
 // counts fill them before the five-node rows that read them are made.
 TEST_P(FiveNodeCountsTest, FillsTheFourNodeOrbitsFromItsSums) {
     const Shape& shape = GetParam();
-    for (uint32_t seed = 1; seed <= 30; ++seed) {
-        const EdgeList edges = RandomEdges(shape, seed);
-        const int32_t n = shape.nodes;
-        const std::vector<OracleRow> expected = NonInducedCountsByBruteForce(n, edges);
+    const int32_t n = shape.nodes;
+    ForEachSeededGraph(shape, [&](uint32_t seed, const EdgeList& edges, const std::vector<OracleRow>& expected) {
         const std::vector<int32_t> name = NamesByDecreasingDegree(n, edges);
         const OwnedAdjacency adjacency = BuildAdjacency(n, edges, name);
         std::vector<LowerOrbitRow> lower(n);
@@ -107,7 +113,7 @@ TEST_P(FiveNodeCountsTest, FillsTheFourNodeOrbitsFromItsSums) {
                 ASSERT_EQ(found, expected[v][o]) << "orbit " << o << ", node " << v << ", seed " << seed;
             }
         }
-    }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, FiveNodeCountsTest, testing::ValuesIn(kShapes),
