@@ -224,6 +224,7 @@ struct BasicFiveNodeCounts<Int>::Scratch {
     std::vector<int32_t> nearEnds;     // per middle b, its upper neighbours that are near
     std::vector<uint32_t> nearUpper;   // per place of the pivot's upper list: K of that neighbour
     std::vector<Int> closing;          // zero between pivots; per node: R of a middle while it is summed
+    std::vector<uint64_t> middleBits;  // zero between pivots; the five-cycle pass's middles, one bit a node
     // The pivot's local adjacency (CountTriangleSums): for the k-th lower
     // neighbour y of the pivot x, localLists[localStart[k] ..] holds every
     // common neighbour of x and y as (its place in x's list, its slot at y).
@@ -331,6 +332,7 @@ void BasicFiveNodeCounts<Int>::CountInto(const SortedAdjacency& graph, NodeRowsO
         for (auto* marks : {&s.mark, &s.count, &s.start, &s.nearPlace}) marks->reserve(std::max(size, reservedNodes_));
         s.closing.reserve(std::max(size, reservedNodes_));
         s.closing.resize(size, 0);
+        s.middleBits.resize((std::max(size, reservedNodes_) + 63) / 64, 0);
         s.mark.resize(size, 0);
         s.count.resize(size, 0);
         s.start.resize(size, 0);
@@ -1142,6 +1144,7 @@ void BasicFiveNodeCounts<Int>::CountFiveCycles() {
     ForEachNode(4, [&](Scratch& scratch, int32_t x) {
         std::vector<uint32_t>& count = scratch.count;
         std::vector<int32_t>& touched = scratch.touched;
+        uint64_t* middle = scratch.middleBits.data();  // count[b] > 0, one bit a node
         const auto ofX = graph.Neighbors(x);
         const auto above = ofX.subspan(static_cast<size_t>(std::upper_bound(ofX.begin(), ofX.end(), x) - ofX.begin()));
         if (scratch.farAt.size() < above.size()) scratch.farAt.resize(above.size(), 0);
@@ -1154,7 +1157,10 @@ void BasicFiveNodeCounts<Int>::CountFiveCycles() {
             uint32_t upper = 0;
             for (int32_t b : graph.Neighbors(a)) {
                 upper += b > x ? 1 : 0;
-                if (b > x && count[b]++ == 0) touched.push_back(b);
+                if (b > x && count[b]++ == 0) {
+                    touched.push_back(b);
+                    middle[static_cast<size_t>(b) >> 6] |= uint64_t{1} << (b & 63);
+                }
             }
             scratch.nearUpper[k] = upper;
         }
@@ -1171,22 +1177,35 @@ void BasicFiveNodeCounts<Int>::CountFiveCycles() {
         // R(b) of every middle: only middles have paths, so each edge
         // between two middles is read once, from the lower of its two ends,
         // and adds to both; the rest of a middle's list is never read.
+        // Where the middles are few among the nodes above x, most entries
+        // are not middles: their bits, in a few cache lines, say so without
+        // reading count[], a miss each in a large part.
         Int* closingSums = scratch.closing.data();
-        for (size_t i = 0; i < touched.size(); ++i) {
-            FetchListsAhead(graph_, touched, i);
-            const int32_t b = touched[i];
-            const Int pathsToB = count[b];
-            const auto ofB = graph.Neighbors(b);
-            const int32_t* first = ofB.data();
-            Int sum = 0;
-            for (const int32_t* c = first + ofB.size(); c != first && c[-1] > b;) {
-                const int32_t end = *--c;
-                const uint32_t paths = count[end];
-                if (paths == 0) continue;
-                sum += paths;
-                closingSums[end] += pathsToB;
+        auto sumOverMiddles = [&]<bool kByBits>() {
+            for (size_t i = 0; i < touched.size(); ++i) {
+                FetchListsAhead(graph_, touched, i);
+                const int32_t b = touched[i];
+                const Int pathsToB = count[b];
+                const auto ofB = graph.Neighbors(b);
+                const int32_t* first = ofB.data();
+                Int sum = 0;
+                for (const int32_t* c = first + ofB.size(); c != first && c[-1] > b;) {
+                    const int32_t end = *--c;
+                    if constexpr (kByBits) {
+                        if (((middle[static_cast<size_t>(end) >> 6] >> (end & 63)) & 1) == 0) continue;
+                    }
+                    const uint32_t paths = count[end];
+                    if (paths == 0) continue;
+                    sum += paths;
+                    closingSums[end] += pathsToB;
+                }
+                closingSums[b] += sum;
             }
-            closingSums[b] += sum;
+        };
+        if (touched.size() * 16 < static_cast<size_t>(graph.Size() - x)) {
+            sumOverMiddles.template operator()<true>();
+        } else {
+            sumOverMiddles.template operator()<false>();
         }
         for (size_t i = 0; i < touched.size(); ++i) {
             scratch.middleSums[i].closingSum = std::exchange(closingSums[touched[i]], 0);
@@ -1231,6 +1250,7 @@ void BasicFiveNodeCounts<Int>::CountFiveCycles() {
         for (size_t i = 0; i < touched.size(); ++i) {
             const int32_t b = touched[i];
             count[b] = 0;
+            middle[static_cast<size_t>(b) >> 6] = 0;
             AddFiveCycles(scratch, b, scratch.middleSums[i].cycles);
         }
         touched.clear();
