@@ -419,9 +419,9 @@ private:
 };
 
 // Every worker keeps marks and counters indexed by node: 9 bytes a node in
-// the four-node counts of one part, 33 with the five-node counts beside
-// them, 29 in the colour split up to four nodes, 48 in the five-node
-// structures counted once for every colour set.
+// the four-node counts of one part, 33 in its five-node counts (which take
+// their place at size limit 5), 29 in the colour split up to four nodes, 48
+// in the five-node structures counted once for every colour set.
 uint64_t WorkerBytesPerNode(int sizeLimit, bool severalSets) {
     if (sizeLimit == 5) return severalSets ? 48 : 33;
     return severalSets ? 29 : 9;
