@@ -1164,6 +1164,11 @@ void BasicFiveNodeCounts<Int>::CountFiveCycles() {
             }
             scratch.nearUpper[k] = upper;
         }
+        // The neighbours above x of the k-th near node: the last K of its list.
+        auto upperOf = [&](size_t k) {
+            const auto ofA = graph.Neighbors(above[k]);
+            return ofA.last(scratch.nearUpper[k]);
+        };
         // The near ends of a middle b (its upper neighbours that are near)
         // are the near a that reached it, count[b] of them: room for them
         // in nearEnds, middle by middle.
@@ -1212,20 +1217,18 @@ void BasicFiveNodeCounts<Int>::CountFiveCycles() {
         }
         if (!sharedElsewhere_) {
             scratch.nearEnds.resize(nearEnds);
-            for (int32_t a : above) {
-                const auto ofA = graph.Neighbors(a);
-                for (auto b = std::upper_bound(ofA.begin(), ofA.end(), x); b != ofA.end(); ++b) {
-                    scratch.nearEnds[scratch.middleSums[scratch.start[*b]].nearEnd++] = a;
-                }
+            for (size_t k = 0; k < above.size(); ++k) {
+                for (int32_t b : upperOf(k)) scratch.nearEnds[scratch.middleSums[scratch.start[b]].nearEnd++] = above[k];
             }
         }
         Int atX = 0;
-        for (int32_t a : above) {
+        for (size_t k = 0; k < above.size(); ++k) {
+            const int32_t a = above[k];
             Int atA = 0;
-            const auto ofA = graph.Neighbors(a);
             const Int countA = count[a];
             const Int reachedA = countA != 0 ? 1 : 0;
-            for (auto b = std::upper_bound(ofA.begin(), ofA.end(), x); b != ofA.end(); ++b) {
+            const auto ofA = upperOf(k);
+            for (auto b = ofA.begin(); b != ofA.end(); ++b) {
                 // K(b) is read only when b is near, and then every upper
                 // neighbour c of b has count[c] >= 1 (the path x-b-c).
                 const uint32_t place = scratch.nearPlace[*b];
@@ -1237,8 +1240,8 @@ void BasicFiveNodeCounts<Int>::CountFiveCycles() {
                 atA += closing;
                 middle.cycles += closing;
                 if (sharedElsewhere_) continue;
-                for (uint32_t k = middle.nearEnd - count[*b]; k < middle.nearEnd; ++k) {
-                    if (scratch.nearEnds[k] > a) scratch.pairEnds.emplace_back(scratch.nearEnds[k], *b);
+                for (uint32_t end = middle.nearEnd - count[*b]; end < middle.nearEnd; ++end) {
+                    if (scratch.nearEnds[end] > a) scratch.pairEnds.emplace_back(scratch.nearEnds[end], *b);
                 }
             }
             AddFiveCycles(scratch, a, atA);
