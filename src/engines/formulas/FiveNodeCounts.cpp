@@ -597,12 +597,21 @@ void BasicFiveNodeCounts<Int>::CountTopWedgeGroups() {
         std::vector<int32_t>& touched = scratch.touched;
         const auto [near, firstNearSlot] = above(x, x);
         for (size_t k = 0; k < near.size(); ++k) scratch.nearPlace[near[k]] = static_cast<uint32_t>(k) + 1;
+        // Where each near node's list goes above x, found once.
+        if (scratch.nearUpper.size() < near.size()) scratch.nearUpper.resize(near.size());
         for (size_t k = 0; k < near.size(); ++k) {
             FetchListsAhead(graph_, near, k);
-            for (int32_t w : above(near[k], x).first) {
+            const auto [ends, firstSlot] = above(near[k], x);
+            scratch.nearUpper[k] = static_cast<uint32_t>(ends.size());
+            for (int32_t w : ends) {
                 if (count[w]++ == 0) touched.push_back(w);
             }
         }
+        auto aboveNear = [&](size_t k) {
+            const auto ofU = graph.Neighbors(near[k]);
+            const size_t from = ofU.size() - scratch.nearUpper[k];
+            return std::pair{ofU.subspan(from), graph.First(near[k]) + static_cast<int64_t>(from)};
+        };
         auto kept = [&](int32_t w) { return count[w] >= 2 || scratch.nearPlace[w] != 0; };
         int64_t total = 0;
         for (int32_t w : touched) {
@@ -612,7 +621,7 @@ void BasicFiveNodeCounts<Int>::CountTopWedgeGroups() {
         scratch.members.resize(total);
         for (size_t k = 0; k < near.size(); ++k) {
             const int32_t u = near[k];
-            const auto [ends, firstSlot] = above(u, x);
+            const auto [ends, firstSlot] = aboveNear(k);
             for (size_t j = 0; j < ends.size(); ++j) {
                 if (!kept(ends[j])) continue;
                 const int64_t at = scratch.start[ends[j]]++;
