@@ -607,10 +607,11 @@ void BasicFiveNodeCounts<Int>::CountTopWedgeGroups() {
                 if (count[w]++ == 0) touched.push_back(w);
             }
         }
-        auto aboveNear = [&](size_t k) {
-            const auto ofU = graph.Neighbors(near[k]);
+        // The same for the k-th near node u.
+        auto aboveNear = [&](int32_t u, size_t k) {
+            const auto ofU = graph.Neighbors(u);
             const size_t from = ofU.size() - scratch.nearUpper[k];
-            return std::pair{ofU.subspan(from), graph.First(near[k]) + static_cast<int64_t>(from)};
+            return std::pair{ofU.subspan(from), graph.First(u) + static_cast<int64_t>(from)};
         };
         auto kept = [&](int32_t w) { return count[w] >= 2 || scratch.nearPlace[w] != 0; };
         int64_t total = 0;
@@ -621,7 +622,7 @@ void BasicFiveNodeCounts<Int>::CountTopWedgeGroups() {
         scratch.members.resize(total);
         for (size_t k = 0; k < near.size(); ++k) {
             const int32_t u = near[k];
-            const auto [ends, firstSlot] = aboveNear(k);
+            const auto [ends, firstSlot] = aboveNear(u, k);
             for (size_t j = 0; j < ends.size(); ++j) {
                 if (!kept(ends[j])) continue;
                 const int64_t at = scratch.start[ends[j]]++;
