@@ -1210,7 +1210,9 @@ void BasicFiveNodeCounts<Int>::CountFiveCycles() {
                         if (((middle[static_cast<size_t>(end) >> 6] >> (end & 63)) & 1) == 0) continue;
                     }
                     const uint32_t paths = count[end];
-                    if (paths == 0) continue;
+                    if constexpr (!kByBits) {
+                        if (paths == 0) continue;
+                    }
                     sum += paths;
                     closingSums[end] += pathsToB;
                 }
@@ -1277,12 +1279,12 @@ void BasicFiveNodeCounts<Int>::CountFiveCycles() {
 }
 
 
+namespace {
+
 // The non-induced counts of orbits 0..14 at a node of degree d from its
 // sums (docs/formulas.md, section 3, with the sums named there): the
 // divisions by two are of twice a count, exact wherever the arithmetic is
 // (CountBound.h).
-namespace {
-
 template <typename Int>
 void FillLowerOrbits(Int d, SumsOf<Int, HotSum> s, SumsOf<const Int, ColdSum> c, Int* row) {
     const Int s1 = s[kDegreeSum];

@@ -52,10 +52,16 @@ Palette ReadPalette(const Network& network) {
 // so larger colour sets need no count: their exact counts are 0.
 bool CanHold(uint32_t colorSet, int sizeLimit) { return std::popcount(colorSet) <= sizeLimit; }
 
+// Whether the non-empty set q is counted: its colours are present and an
+// occurrence can hold them.
+bool Counted(uint32_t q, const Palette& palette, int sizeLimit) {
+    return (q & ~palette.present) == 0 && CanHold(q, sizeLimit);
+}
+
 // The non-empty colour sets of present colours that an occurrence can hold.
 int CountedSets(const Palette& palette, int sizeLimit) {
     int sets = 0;
-    for (uint32_t q = 1; q < 32; ++q) sets += (q & ~palette.present) == 0 && CanHold(q, sizeLimit);
+    for (uint32_t q = 1; q < 32; ++q) sets += Counted(q, palette, sizeLimit);
     return sets;
 }
 
@@ -157,7 +163,7 @@ private:
         std::vector<uint32_t> held;
         if (palette_.uncolored) held.push_back(0);
         for (uint32_t q = 1; q < 32; ++q) {
-            if ((q & ~palette_.present) == 0 && CanHold(q, sizeLimit_)) held.push_back(q);
+            if (Counted(q, palette_, sizeLimit_)) held.push_back(q);
         }
         return held;
     }
@@ -200,7 +206,7 @@ private:
         const ExactColorSets inversion(palette_.present, sizeLimit_);
         std::vector<uint32_t> held;  // the non-empty sets of colours present that a graphlet can hold
         for (uint32_t q = 1; q < 32; ++q) {
-            if ((q & ~palette_.present) == 0 && CanHold(q, sizeLimit_)) held.push_back(q);
+            if (Counted(q, palette_, sizeLimit_)) held.push_back(q);
         }
         // Per worker, bySet[q][o].
         using BySet = std::array<std::array<Store, width>, 32>;
@@ -380,7 +386,7 @@ private:
         }
         double parts = palette_.uncolored ? PartWork(0) : 0.0;
         for (uint32_t q = 1; q < 32; ++q) {
-            if ((q & ~palette_.present) == 0 && CanHold(q, sizeLimit_)) parts += PartWork(q);
+            if (Counted(q, palette_, sizeLimit_)) parts += PartWork(q);
         }
         totalWork_ = 1.1 * parts;
     }
