@@ -13,16 +13,22 @@ std::vector<int> LargestFirst(std::span<const double> work) {
     return order;
 }
 
-std::vector<std::vector<int>> ShareOutParts(std::span<const double> work, int ranks) {
+std::vector<double> HandedOutLoads(std::span<const double> work, int ranks) {
     const std::vector<int> order = LargestFirst(work);
-    std::vector<double> load(static_cast<size_t>(ranks), 0.0);
-    std::vector<std::vector<int>> partsOf(static_cast<size_t>(ranks));
-    for (int part : order) {
-        const auto least = static_cast<size_t>(std::min_element(load.begin(), load.end()) - load.begin());
-        load[least] += work[part];
-        partsOf[least].push_back(part);
+    std::vector<double> first(static_cast<size_t>(ranks), 0.0);
+    for (size_t r = 0; r < first.size() && r < order.size(); ++r) first[r] = work[static_cast<size_t>(order[r])];
+    const double total = std::accumulate(work.begin(), work.end(), 0.0);
+    // The level L at which the ranks' loads, max(first part, L), add up to
+    // all the work.
+    double low = 0, high = total;
+    for (int step = 0; step < 100; ++step) {
+        const double level = (low + high) / 2;
+        double loads = 0;
+        for (double part : first) loads += std::max(part, level);
+        (loads < total ? low : high) = level;
     }
-    return partsOf;
+    for (double& load : first) load = std::max(load, low);
+    return first;
 }
 
 std::vector<int64_t> NodeBlocks(std::span<const uint8_t> bits, std::span<const uint32_t> parts,
@@ -71,11 +77,7 @@ JobPlan MakeJobPlan(const Network& network, int sizeLimit, int64_t colorSets, in
     plan.bits = NodeColorBits(network);
     if (colorSets > 0) plan.parts = PartsToCount(plan.bits, sizeLimit);
     plan.order = LargestFirst(work);
-    plan.partsOf = ShareOutParts(work, ranks);
-    std::vector<double> counted(static_cast<size_t>(ranks), 0.0);
-    for (int r = 0; r < ranks; ++r) {
-        for (int part : plan.partsOf[static_cast<size_t>(r)]) counted[static_cast<size_t>(r)] += work[static_cast<size_t>(part)];
-    }
-    plan.blocks = NodeBlocks(plan.bits, plan.parts, counted, kRowWork);
+    plan.loads = HandedOutLoads(work, ranks);
+    plan.blocks = NodeBlocks(plan.bits, plan.parts, plan.loads, kRowWork);
     return plan;
 }

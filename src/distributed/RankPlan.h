@@ -1,6 +1,8 @@
 // How a job of several processes (ranks) shares out one count: the
-// colour-set parts (ColorSetParts.h) go to ranks by their guessed work, and
-// the nodes to ranks in contiguous blocks, whose rows each rank keeps.
+// colour-set parts (ColorSetParts.h) go to ranks largest first (by their
+// guessed work) as the ranks come free, and the nodes to ranks in
+// contiguous blocks, whose rows each rank keeps, levelled by the work each
+// rank is expected to count.
 #pragma once
 
 #include <cstdint>
@@ -12,13 +14,11 @@
 // The parts (indices into `work`) by decreasing work, ties in their own order.
 std::vector<int> LargestFirst(std::span<const double> work);
 
-// partsOf[r]: the parts (indices into `work`) that rank r counts if the
-// guessed work were the time, in the order it counts them: handed out
-// largest first, each to the rank with the least work so far, so rank r's
-// first part is the r-th largest. The ranks count those first parts so
-// and take the rest as they come free (PartQueue.h); the node blocks are
-// levelled by this guess.
-std::vector<std::vector<int>> ShareOutParts(std::span<const double> work, int ranks);
+// What each rank is expected to count (in work's units) when every rank
+// counts the r-th largest part first and then takes the largest part left
+// as it comes free (PartQueue.h): the ranks come free at about one level,
+// and a rank whose first part alone lies above it counts just that one.
+std::vector<double> HandedOutLoads(std::span<const double> work, int ranks);
 
 // The first node of each rank's block, and the node count at the end
 // (ranks + 1 entries, increasing), so that each rank's work is about equal:
@@ -39,7 +39,7 @@ struct JobPlan {
     std::vector<uint8_t> bits;              // each node's colour bit
     std::vector<uint32_t> parts;            // PartsToCount: none without colour sets
     std::vector<int> order;                 // LargestFirst, by PartWork: the order parts are handed out in
-    std::vector<std::vector<int>> partsOf;  // ShareOutParts, by PartWork: the guess the blocks are levelled by
+    std::vector<double> loads;              // HandedOutLoads, by PartWork: the guess the blocks are levelled by
     std::vector<int64_t> blocks;            // NodeBlocks
 };
 

@@ -17,7 +17,7 @@
 #include "network/Network.h"
 
 // The largest message of rows; a rank holds one buffer each for sending and receiving.
-inline constexpr int64_t kRowsMessageBytes = int64_t{4} << 20;
+inline constexpr int64_t kRowsMessageBytes = int64_t{1} << 20;
 
 void CountAndExchangeParts(const MpiJob& job, const Network& network, const JobPlan& plan,
                            const CountSettings& settings, CountingEngine& engine, CountWidth width,

@@ -62,44 +62,24 @@ TEST(ColorSetParts, PartsHoldTheUncoloredNodesAndNoSetAboveTheSizeLimit) {
     EXPECT_EQ(PartsToCount(colored, 5), (std::vector<uint32_t>{1, 2, 3}));
 }
 
-struct ShareCase {
-    std::vector<double> work;
-    int ranks;
-    double mostWork;  // the largest total of one rank
-};
-
-TEST(RankPlan, EveryPartOnceLargestFirstAndLoadsLevelled) {
-    const ShareCase cases[] = {
-        {{5, 4, 3, 3, 3}, 2, 10},      {{10, 1, 1, 1, 1}, 3, 10},     {{1, 1, 1, 1, 1, 1, 1, 1}, 4, 2},
-        {{7}, 3, 7},                    {{}, 2, 0},                     {{2, 9, 4, 4, 1, 6}, 1, 26},
+TEST(RankPlan, HandedOutLoadsLevelTheRanksBelowTheLargestFirstParts) {
+    struct Case {
+        std::vector<double> work;
+        int ranks;
+        std::vector<double> loads;
     };
-    for (const ShareCase& c : cases) {
-        const auto partsOf = ShareOutParts(c.work, c.ranks);
-        ASSERT_EQ(partsOf.size(), static_cast<size_t>(c.ranks));
-        // The ranks count these first parts as planned and take the rest in
-        // this order as they come free.
-        const std::vector<int> order = LargestFirst(c.work);
-        for (size_t r = 0; r < std::min(order.size(), partsOf.size()); ++r) {
-            ASSERT_FALSE(partsOf[r].empty());
-            EXPECT_EQ(partsOf[r].front(), order[r]) << "rank " << r << "'s first part";
-        }
-        std::vector<int> seen;
-        std::vector<double> load(static_cast<size_t>(c.ranks), 0);
-        for (int r = 0; r < c.ranks; ++r) {
-            const std::vector<int>& parts = partsOf[r];
-            for (size_t k = 0; k < parts.size(); ++k) {
-                seen.push_back(parts[k]);
-                load[r] += c.work[parts[k]];
-                if (k > 0) {
-                    EXPECT_GE(c.work[parts[k - 1]], c.work[parts[k]]) << "each rank counts its largest first";
-                }
-            }
-        }
-        std::sort(seen.begin(), seen.end());
-        std::vector<int> every(c.work.size());
-        std::iota(every.begin(), every.end(), 0);
-        EXPECT_EQ(seen, every);
-        EXPECT_EQ(*std::max_element(load.begin(), load.end()), c.mostWork);
+    const Case cases[] = {
+        {{5, 4, 3, 3, 3}, 2, {9, 9}},
+        {{10, 1, 1, 1, 1}, 3, {10, 2, 2}},  // the first part alone is above the level
+        {{1, 1, 1, 1, 1, 1, 1, 1}, 4, {2, 2, 2, 2}},
+        {{7}, 3, {7, 0, 0}},  // more ranks than parts
+        {{}, 2, {0, 0}},
+        {{2, 9, 4, 4, 1, 6}, 1, {26}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<double> loads = HandedOutLoads(c.work, c.ranks);
+        ASSERT_EQ(loads.size(), c.loads.size());
+        for (size_t r = 0; r < loads.size(); ++r) EXPECT_NEAR(loads[r], c.loads[r], 1e-9) << "rank " << r;
     }
 }
 
