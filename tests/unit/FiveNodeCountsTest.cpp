@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <random>
+#include <stdexcept>
 
 #include "engines/formulas/FiveNodeCounts.h"
 #include "support/NonInducedOracle.h"
@@ -163,26 +164,33 @@ TEST(FiveNodeCounts, InACliqueEveryCountIsCopiesPerCliqueTimesTheSets) {
 // A star with 100,000 leaves: its centre holds C(100000, 4) ~ 4.2e18
 // four-leaf stars, near the top of 64 bits; no other five-node orbit
 // occurs. Every pass must stay near linear on it: none may visit the
-// 5e9 pairs of leaves.
+// 5e9 pairs of leaves. A degree above 65535 is counted in the wide
+// arithmetic (the 64-bit counts keep per-edge values in 32 bits, and
+// refuse it).
 TEST(FiveNodeCounts, AHugeStarCountsItsFourLeafStarsExactly) {
     constexpr int32_t kLeaves = 100000;
     EdgeList edges;
     for (int32_t leaf = 1; leaf <= kLeaves; ++leaf) edges.emplace_back(0, leaf);
     const int32_t n = kLeaves + 1;
-    std::vector<LowerOrbitRow> lower(n);
+    using Wide = BasicFiveNodeCounts<WideCount>;
+    std::vector<Wide::LowerOrbitRow> lower(n);
     lower[0][0] = kLeaves, lower[0][2] = Choose(kLeaves, 2), lower[0][7] = Choose(kLeaves, 3);
     for (int32_t leaf = 1; leaf <= kLeaves; ++leaf) {
         lower[leaf][0] = 1, lower[leaf][1] = kLeaves - 1, lower[leaf][6] = Choose(kLeaves - 1, 2);
     }
     WorkerTeam workers(2);
-    FiveNodeCounts counts;
+    Wide counts;
     const OwnedAdjacency adjacency = BuildAdjacency(n, edges, IdentityNames(n));
-    const std::span<const FiveNodeRow> rows = counts.Count(adjacency.View(), lower, workers);
-    FiveNodeRow centre{}, leaf{};
+    const std::span<const Wide::FiveNodeRow> rows = counts.Count(adjacency.View(), lower, workers);
+    Wide::FiveNodeRow centre{}, leaf{};
     centre[23 - kFirstFiveNodeOrbit] = 4166416671249975000ull;  // C(100000, 4)
     leaf[22 - kFirstFiveNodeOrbit] = Choose(kLeaves - 1, 3);
-    EXPECT_EQ(rows[0], centre);
-    for (int32_t v = 1; v <= kLeaves; ++v) ASSERT_EQ(rows[v], leaf) << v;
+    EXPECT_TRUE(rows[0] == centre);
+    for (int32_t v = 1; v <= kLeaves; ++v) ASSERT_TRUE(rows[v] == leaf) << v;
+
+    std::vector<LowerOrbitRow> narrowLower(n);
+    FiveNodeCounts narrow;
+    EXPECT_THROW(narrow.Count(adjacency.View(), narrowLower, workers), std::invalid_argument);
 }
 
 }  // namespace

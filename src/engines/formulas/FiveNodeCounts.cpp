@@ -5,6 +5,7 @@
 #include <atomic>
 #include <limits>
 #include <new>
+#include <stdexcept>
 #include <utility>
 
 #include "catalogue/CollisionTerms.h"
@@ -285,7 +286,7 @@ BasicFiveNodeCounts<Int>::~BasicFiveNodeCounts() = default;
 template <typename Int>
 void BasicFiveNodeCounts<Int>::Reserve(int32_t nodes, int64_t slots, bool hotLent) {
     const auto perSlot = static_cast<size_t>(slots);
-    for (Buffer<Int>* values : {&c4e_, &k4e_, &tdeg_, &fanSide_, &closings_}) values->Grow(perSlot);
+    for (Buffer<SlotValue>* values : {&c4e_, &k4e_, &tdeg_, &fanSide_, &closings_}) values->Grow(perSlot);
     t_.Grow(perSlot);
     reverse_.Grow(perSlot);
     lowest_.Grow(static_cast<size_t>(nodes));
@@ -313,6 +314,13 @@ void BasicFiveNodeCounts<Int>::CountInto(const SortedAdjacency& graph, NodeRowsO
     // part's neighbour slots and are kept in 32 bits; a part of 2^32 slots
     // or more would need hundreds of GB for its per-slot values alone.
     if (graph.Slots() > int64_t{std::numeric_limits<uint32_t>::max()}) throw std::bad_alloc();
+    if constexpr (!std::is_same_v<SlotValue, Int>) {
+        for (int32_t v = 0; v < n; ++v) {
+            if (graph.Degree(v) > kLargestNarrowDegree) {
+                throw std::invalid_argument("five-node counts in 64 bits need every degree at most 65535");
+            }
+        }
+    }
     workers_ = &workers;
     threads_ = workers.Count();
     const int64_t tallies = int64_t{threads_} * n * static_cast<int64_t>(sizeof(Int));
@@ -388,13 +396,13 @@ void BasicFiveNodeCounts<Int>::AddTo(T& target, T value) const {
 template <typename Int>
 void BasicFiveNodeCounts<Int>::PrepareSlots() {
     const size_t slots = static_cast<size_t>(graph_.Slots());
-    for (Buffer<Int>* values : {&c4e_, &k4e_, &tdeg_, &fanSide_, &closings_}) values->Grow(slots);
+    for (Buffer<SlotValue>* values : {&c4e_, &k4e_, &tdeg_, &fanSide_, &closings_}) values->Grow(slots);
     t_.Grow(slots);
     reverse_.Grow(slots);
     lowest_.Grow(static_cast<size_t>(graph_.Size()));
     auto zeroSlots = [&](size_t first, size_t end) {
-        for (Buffer<Int>* values : {&c4e_, &k4e_, &tdeg_, &fanSide_}) {
-            std::fill(values->data.get() + first, values->data.get() + end, Int{0});
+        for (Buffer<SlotValue>* values : {&c4e_, &k4e_, &tdeg_, &fanSide_}) {
+            std::fill(values->data.get() + first, values->data.get() + end, SlotValue{0});
         }
         std::fill(t_.data.get() + first, t_.data.get() + end, 0u);
     };
@@ -475,7 +483,7 @@ void BasicFiveNodeCounts<Int>::CountEdgeTriangles() {
                       (closingsMode_ == ClosingsByEdge::kWhenDense && triangles >= static_cast<uint64_t>(graph_.Slots()));
     if (!closingsByEdge_) return;
     ForEachNode(256, [&](Scratch&, int32_t v) {
-        std::fill_n(closings_.data.get() + graph_.First(v), graph_.Degree(v), Int{0});
+        std::fill_n(closings_.data.get() + graph_.First(v), graph_.Degree(v), SlotValue{0});
     });
 }
 
@@ -549,7 +557,7 @@ std::array<Int, BasicFiveNodeCounts<Int>::kColdSums> BasicFiveNodeCounts<Int>::C
         c[kDiamondSideSum] += o[kDiamondSide];
         c[kEdgeTriTdeg] += t * tdeg_[slot];
         c[kCycleSum] += o[kCycles];
-        c[kEdgeCycleDeg] += c4e_[slot] * du;
+        c[kEdgeCycleDeg] += Int{c4e_[slot]} * du;
         c[kCliqueSum] += o[kCliques];
         c[kSharedTrianglePairs] += PairsOf<Int>(t);
         c[kHouseSide] += t * c4e_[slot];
@@ -754,7 +762,7 @@ void BasicFiveNodeCounts<Int>::AddToEdge(const Pivot& pivot, size_t place, int v
         Int* row = pivot.tally + place * kTallyWidth;
         row[value] += here, row[value + 1] += there;
     } else {
-        Buffer<Int>& values = value == kTdegHere ? tdeg_ : value == kFanSideHere ? fanSide_ : k4e_;
+        Buffer<SlotValue>& values = value == kTdegHere ? tdeg_ : value == kFanSideHere ? fanSide_ : k4e_;
         const int64_t slot = pivot.base + static_cast<int64_t>(place);
         Add(values[slot], here), Add(values[reverse_[slot]], there);
     }
@@ -764,7 +772,7 @@ void BasicFiveNodeCounts<Int>::AddToEdge(const Pivot& pivot, size_t place, int v
 // of a sparse part stay zero, and are only read.
 template <typename Int>
 void BasicFiveNodeCounts<Int>::AddTallyToShared(const Pivot& pivot) {
-    auto take = [&](Int& target, Int& tallied) {
+    auto take = [&](auto& target, Int& tallied) {
         if (tallied != 0) Add(target, std::exchange(tallied, 0));
     };
     for (size_t place = 0; place <= pivot.Self(); ++place) {
@@ -1016,7 +1024,7 @@ void BasicFiveNodeCounts<Int>::TakeAwayAtLowestNodes() {
         const int64_t first = graph_.First(v);
         Int lost = 2 * lowest_[v].below * lowest_[v].triangles;
         for (size_t k = 0; k < lowest_[v].below; ++k) {
-            lost += closings_[first + static_cast<int64_t>(k)] * lowest_[neighbors[k]].below;
+            lost += Int{closings_[first + static_cast<int64_t>(k)]} * lowest_[neighbors[k]].below;
         }
         if (lost != 0) AddFiveCycles(scratch, v, Int{0} - lost);
     });
@@ -1024,7 +1032,7 @@ void BasicFiveNodeCounts<Int>::TakeAwayAtLowestNodes() {
         const int64_t first = graph_.First(v);
         Int after = 0;
         for (int64_t slot = first + graph_.Degree(v) - 1; slot >= first; --slot) {
-            after += std::exchange(closings_[slot], after);
+            after += std::exchange(closings_[slot], static_cast<SlotValue>(after));
         }
     });
     ForEachNode(256, [&](Scratch& scratch, int32_t w) {
@@ -1047,7 +1055,7 @@ void BasicFiveNodeCounts<Int>::CountTriangleSumsOfEdgeTotals() {
             auto add = [&](int32_t v, int64_t slot) {
                 const auto s = Sums(v);
                 Add(s[kOppositeTdeg], tdeg_[slot]);
-                Add(s[kFanEnd], fanSide_[slot] + fanSide_[reverse_[slot]]);
+                Add(s[kFanEnd], Int{fanSide_[slot]} + fanSide_[reverse_[slot]]);
                 Add(s[kOppositeCliques], k4e_[slot]);
             };
             add(x, yz), add(y, xz), add(z, xy);

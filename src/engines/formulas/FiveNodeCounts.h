@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -42,6 +43,16 @@ class BasicFiveNodeCounts {
 public:
     using FiveNodeRow = FiveNodeRowOf<Int>;
     using LowerOrbitRow = LowerOrbitRowOf<Int>;
+
+    // The per-edge values (four-cycles and four-cliques through an edge, the
+    // degrees and triangles summed over its ends' common neighbours, the
+    // closings' marks) are below (d - 1) * d for d the largest degree, so in
+    // 64-bit arithmetic they are kept in 32 bits, which holds them while
+    // every degree is at most kLargestNarrowDegree; a graph with a larger
+    // degree is counted in the wide arithmetic (WideCount), whose values
+    // keep their width.
+    using SlotValue = std::conditional_t<std::is_same_v<Int, uint64_t>, uint32_t, Int>;
+    static constexpr int64_t kLargestNarrowDegree = 65535;
 
     // How the five-cycles' closings through a triangle are taken away: from
     // every lower neighbour of its nodes, or through marks on its edges
@@ -113,6 +124,13 @@ private:
     void AddTo(T& target, T value) const;
     void Add(Int& target, Int value) const { AddTo(target, value); }
     void Add(uint32_t& target, uint32_t value) const { AddTo(target, value); }
+    // To a per-edge value kept narrower than the arithmetic: exact modulo
+    // its width, which holds every final value.
+    void Add(SlotValue& target, Int value) const
+        requires(!std::is_same_v<SlotValue, Int>)
+    {
+        AddTo(target, static_cast<SlotValue>(value));
+    }
     // Node v's hot sums, indexed by their names only.
     auto Sums(int32_t v) const;
     void AddFiveCycles(Scratch& scratch, int32_t v, Int amount);
@@ -174,11 +192,11 @@ private:
     // Per slot (edge end).
     Buffer<uint32_t> reverse_;    // the slot of the same edge at its other end (slots fit 32 bits, see CountInto)
     Buffer<uint32_t> t_;     // triangles on the edge (below the degrees, which fit 31 bits)
-    Buffer<Int> c4e_;        // four-cycles through the edge
-    Buffer<Int> k4e_;        // four-cliques holding the edge
-    Buffer<Int> tdeg_;       // sum of the degrees of the edge's common neighbours
-    Buffer<Int> fanSide_;    // at slot (c, e): sum over common neighbours d of c, e of t(d, e)
-    Buffer<Int> closings_;   // see MarkCommonClosings
+    Buffer<SlotValue> c4e_;        // four-cycles through the edge
+    Buffer<SlotValue> k4e_;        // four-cliques holding the edge (twice, until halved)
+    Buffer<SlotValue> tdeg_;       // sum of the degrees of the edge's common neighbours
+    Buffer<SlotValue> fanSide_;    // at slot (c, e): sum over common neighbours d of c, e of t(d, e)
+    Buffer<SlotValue> closings_;   // see MarkCommonClosings
     // Per node: the triangles whose lowest node it is, and its neighbours below it.
     struct Lowest {
         Int triangles;

@@ -461,6 +461,17 @@ int WorkersFor(const Network& network, int sizeLimit, bool severalSets, int thre
     return WorkersThatFit(byWork, shared, nodes * 128);
 }
 
+// The five-node counts keep their per-edge values in 32 bits in 64-bit
+// arithmetic, which holds them up to this degree; the count bound sends
+// every network with a degree of about 39,000 or more at size limit 5 to
+// the wide arithmetic already, so this only makes sure of it.
+constexpr int64_t kNarrowFiveNodeDegree = BasicFiveNodeCounts<uint64_t>::kLargestNarrowDegree;
+
+bool HasDegreeAbove(const Network& network, int64_t degree) {
+    return std::any_of(network.nodes.begin(), network.nodes.end(),
+                       [&](const Node& node) { return static_cast<int64_t>(node.neighbors.size()) > degree; });
+}
+
 template <typename Int, typename Store>
 void CountInWidth(const Network& network, const Palette& palette, const CountSettings& settings, CountTable& table,
                   WorkerTeam& workers) {
@@ -484,7 +495,7 @@ void FormulaEngine::Count(const Network& network, const CountSettings& settings,
     WorkerTeam workers(WorkersFor(network, settings.sizeLimit, severalSets, settings.threads, slotsPerWorker_));
     if (table.Wide()) {
         CountInWidth<WideCount, WideCount>(network, palette, settings, table, workers);
-    } else if (settings.wideArithmetic) {
+    } else if (settings.wideArithmetic || (settings.sizeLimit == 5 && HasDegreeAbove(network, kNarrowFiveNodeDegree))) {
         CountInWidth<WideCount, uint64_t>(network, palette, settings, table, workers);
     } else {
         CountInWidth<uint64_t, uint64_t>(network, palette, settings, table, workers);
