@@ -56,7 +56,12 @@ Network PartNetwork(const Network& network, std::span<const int32_t> members) {
     for (size_t i = 0; i < members.size(); ++i) {
         Node& node = part.nodes[i];
         node.color = 1;
-        for (int32_t u : network.nodes[members[i]].neighbors) {
+        // Each list sized once: grown by doubling, a list holds up to twice
+        // the room its entries need, beside the engine's own copies.
+        const std::vector<int32_t>& neighbors = network.nodes[members[i]].neighbors;
+        node.neighbors.reserve(static_cast<size_t>(
+            std::count_if(neighbors.begin(), neighbors.end(), [&](int32_t u) { return placeOf[u] >= 0; })));
+        for (int32_t u : neighbors) {
             if (placeOf[u] >= 0) node.neighbors.push_back(placeOf[u]);
         }
     }
