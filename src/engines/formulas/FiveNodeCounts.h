@@ -126,10 +126,10 @@ private:
     void Add(uint32_t& target, uint32_t value) const { AddTo(target, value); }
     // To a per-edge value kept narrower than the arithmetic: exact modulo
     // its width, which holds every final value.
-    void Add(SlotValue& target, Int value) const
-        requires(!std::is_same_v<SlotValue, Int>)
-    {
-        AddTo(target, static_cast<SlotValue>(value));
+    template <typename T>
+        requires(std::is_same_v<T, SlotValue> && !std::is_same_v<SlotValue, Int>)
+    void Add(T& target, Int value) const {
+        AddTo(target, static_cast<T>(value));
     }
     // Node v's hot sums, indexed by their names only.
     auto Sums(int32_t v) const;
