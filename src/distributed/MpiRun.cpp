@@ -119,14 +119,15 @@ uint64_t RankBytes(const MpiJob& job, const JobPlan& plan, CountWidth width, int
 }
 
 // The plan, each rank guessing the work of every ranks-th part.
-JobPlan PlanTheJob(const MpiJob& job, const Network& network, int sizeLimit, int64_t colorSets) {
+JobPlan PlanTheJob(const MpiJob& job, const Network& network, int sizeLimit, int64_t colorSets, CountWidth width) {
     const std::vector<uint8_t> bits = NodeColorBits(network);
     const std::vector<uint32_t> parts = colorSets > 0 ? PartsToCount(bits, sizeLimit) : std::vector<uint32_t>{};
     std::vector<double> work = SomePartWork(network, bits, parts, job.rank, job.ranks);
     CheckMpi(MPI_Allreduce(MPI_IN_PLACE, work.data(), static_cast<int>(work.size()), MPI_DOUBLE, MPI_SUM,
                            MPI_COMM_WORLD),
              "reduction");
-    return MakeJobPlan(network, sizeLimit, colorSets, job.ranks, work);
+    const uint64_t rowBytes = static_cast<uint64_t>(OrbitCountForSizeLimit(sizeLimit)) * static_cast<uint64_t>(width);
+    return MakeJobPlan(network, sizeLimit, colorSets, job.ranks, work, rowBytes);
 }
 
 // Without -t, the processors are shared by the ranks on one machine; more
@@ -160,7 +161,7 @@ int RunColorbitsMpi(int argc, char** argv, MpiStageTimes* times) {
     const int64_t colorSets = std::max<int64_t>(ColorSetCount(input.highestColor), 0);
     const int threads = ThreadsOfRank(job, settings);
 
-    const JobPlan plan = PlanTheJob(job, network, settings.sizeLimit, colorSets);
+    const JobPlan plan = PlanTheJob(job, network, settings.sizeLimit, colorSets, widths.storage);
     const int64_t firstNode = plan.blocks[job.rank];
     const int64_t blockNodes = plan.blocks[job.rank + 1] - firstNode;
     const uint64_t writerBytes =

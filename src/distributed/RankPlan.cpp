@@ -32,7 +32,7 @@ std::vector<double> HandedOutLoads(std::span<const double> work, int ranks) {
 }
 
 std::vector<int64_t> NodeBlocks(std::span<const uint8_t> bits, std::span<const uint32_t> parts,
-                                std::span<const double> countWork, double rowWork) {
+                                std::span<const double> countWork, double rowWork, std::span<const int64_t> leastNodes) {
     const auto nodes = static_cast<int64_t>(bits.size());
     const auto ranks = static_cast<int>(countWork.size());
     std::vector<double> weight(bits.size());
@@ -41,13 +41,17 @@ std::vector<int64_t> NodeBlocks(std::span<const uint8_t> bits, std::span<const u
         weight[v] = rowWork * (1.0 + static_cast<double>(holding));
     }
     const double rows = std::accumulate(weight.begin(), weight.end(), 0.0);
+    // A rank's least block, in the weights' units (an average node's each).
+    const double perNode = nodes > 0 ? rows / static_cast<double>(nodes) : 0.0;
+    auto least = [&](size_t r) { return r < leastNodes.size() ? perNode * static_cast<double>(leastNodes[r]) : 0.0; };
+    auto blockAt = [&](double level, size_t r) { return std::max({0.0, level - countWork[r], least(r)}); };
     // The level every rank's work reaches: the blocks fill each rank up to
-    // it, the ranks above it taking none.
+    // it, the ranks above it taking none (or their least).
     double low = 0, high = rows + *std::max_element(countWork.begin(), countWork.end());
     for (int step = 0; step < 100; ++step) {
         const double level = (low + high) / 2;
         double filled = 0;
-        for (double work : countWork) filled += std::max(0.0, level - work);
+        for (size_t r = 0; r < countWork.size(); ++r) filled += blockAt(level, r);
         (filled < rows ? low : high) = level;
     }
     std::vector<int64_t> first(static_cast<size_t>(ranks) + 1, nodes);
@@ -55,7 +59,7 @@ std::vector<int64_t> NodeBlocks(std::span<const uint8_t> bits, std::span<const u
     double before = 0, share = 0;
     int64_t v = 0;
     for (int r = 1; r < ranks; ++r) {
-        share += std::max(0.0, high - countWork[static_cast<size_t>(r - 1)]);
+        share += blockAt(high, static_cast<size_t>(r - 1));
         while (v < nodes && before + weight[static_cast<size_t>(v)] / 2 < share) before += weight[static_cast<size_t>(v++)];
         first[static_cast<size_t>(r)] = v;
     }
@@ -71,13 +75,62 @@ std::vector<double> SomePartWork(const Network& network, std::span<const uint8_t
     return work;
 }
 
+uint64_t PartHoldBytes(const Network& network, std::span<const uint8_t> bits, uint32_t part, uint64_t rowBytes) {
+    uint64_t members = 0, slots = 0;
+    for (int32_t v = 0; v < network.Size(); ++v) {
+        if (!InPart(bits[v], part)) continue;
+        ++members;
+        for (int32_t u : network.nodes[v].neighbors) slots += InPart(bits[u], part);
+    }
+    return members * (rowBytes + kHeldPerPartNode) + slots * kHeldPerPartSlot;
+}
+
+namespace {
+
+// The least block of each rank that counts its first part alone (its load
+// is that part's), which it holds to the end beside its block: the rows
+// that bring its block and that part's memory to the level of memory the
+// others' blocks reach, if the work leaves it fewer.
+std::vector<int64_t> LeastNodes(const Network& network, const JobPlan& plan, std::span<const double> work,
+                                uint64_t rowBytes, uint64_t blockRowBytes) {
+    const auto ranks = plan.loads.size();
+    std::vector<uint64_t> held(ranks, 0);
+    for (size_t r = 0; r < ranks && r < plan.order.size(); ++r) {
+        const auto part = static_cast<size_t>(plan.order[r]);
+        if (work[part] > 0 && plan.loads[r] <= work[part]) {
+            held[r] = PartHoldBytes(network, plan.bits, plan.parts[part], rowBytes);
+        }
+    }
+    const double level = (static_cast<double>(network.Size()) * static_cast<double>(blockRowBytes) +
+                          static_cast<double>(std::accumulate(held.begin(), held.end(), uint64_t{0}))) /
+                         static_cast<double>(ranks);
+    std::vector<int64_t> least(ranks, 0);
+    for (size_t r = 0; r < ranks; ++r) {
+        if (held[r] > 0) {
+            least[r] = static_cast<int64_t>(std::max(0.0, level - static_cast<double>(held[r])) /
+                                            static_cast<double>(blockRowBytes));
+        }
+    }
+    return least;
+}
+
+}  // namespace
+
 JobPlan MakeJobPlan(const Network& network, int sizeLimit, int64_t colorSets, int ranks,
-                    std::span<const double> work) {
+                    std::span<const double> work, uint64_t rowBytes) {
     JobPlan plan;
     plan.bits = NodeColorBits(network);
     if (colorSets > 0) plan.parts = PartsToCount(plan.bits, sizeLimit);
     plan.order = LargestFirst(work);
     plan.loads = HandedOutLoads(work, ranks);
-    plan.blocks = NodeBlocks(plan.bits, plan.parts, plan.loads, kRowWork);
+    std::vector<int64_t> least;
+    if (!plan.parts.empty() && network.Size() > 0) {
+        // A block row: a row for each colour set, and one for the empty set
+        // where some node has none.
+        const bool uncolored = std::find(plan.bits.begin(), plan.bits.end(), uint8_t{0}) != plan.bits.end();
+        const uint64_t blockRowBytes = rowBytes * (static_cast<uint64_t>(colorSets) + (uncolored ? 1 : 0));
+        least = LeastNodes(network, plan, work, rowBytes, blockRowBytes);
+    }
+    plan.blocks = NodeBlocks(plan.bits, plan.parts, plan.loads, kRowWork, least);
     return plan;
 }

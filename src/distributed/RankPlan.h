@@ -26,13 +26,25 @@ std::vector<double> HandedOutLoads(std::span<const double> work, int ranks);
 // holds it (the rows a rank takes in, splits and writes), and countWork[r]
 // is what rank r counts besides (in the same units). A rank that counts
 // more than the others' share takes a smaller block, or none.
+// leastNodes[r] (where given): rank r's block holds at least about that
+// many nodes, even where its work is above the others'.
 std::vector<int64_t> NodeBlocks(std::span<const uint8_t> bits, std::span<const uint32_t> parts,
-                                std::span<const double> countWork, double rowWork);
+                                std::span<const double> countWork, double rowWork,
+                                std::span<const int64_t> leastNodes = {});
 
 // The work of a row in PartWork's units, for NodeBlocks: taking a row in,
 // splitting it and writing it cost about as much as counting six units of
 // a part (measured on ba_100k_5 and er_100k_1m with five colours).
 inline constexpr double kRowWork = 6.0;
+
+// What a rank holds besides its block while it counts a part: the part's
+// rows (rowBytes each) and, per node and list entry, its network and the
+// engine's graph and tables (measured on ba_100k_5 and er_100k_1m with the
+// formulas engine: about 100 and 130 MiB for the part of all colours,
+// against 106 and 144 by these).
+inline constexpr uint64_t kHeldPerPartNode = 128;
+inline constexpr uint64_t kHeldPerPartSlot = 40;
+uint64_t PartHoldBytes(const Network& network, std::span<const uint8_t> bits, uint32_t part, uint64_t rowBytes);
 
 // Everything of the plan that the ranks share, computed alike on each.
 struct JobPlan {
@@ -44,9 +56,13 @@ struct JobPlan {
 };
 
 // The plan for `ranks` ranks, given PartWork of each part of
-// PartsToCount(NodeColorBits(network), sizeLimit) (none without colour sets).
+// PartsToCount(NodeColorBits(network), sizeLimit) (none without colour sets)
+// and the bytes of a part's row. The blocks are levelled by work, except
+// that a rank counting one long part to the end keeps as many rows as
+// bring it to the memory the others hold (see PartHoldBytes), so that no
+// rank holds much more than the others.
 JobPlan MakeJobPlan(const Network& network, int sizeLimit, int64_t colorSets, int ranks,
-                    std::span<const double> work);
+                    std::span<const double> work, uint64_t rowBytes);
 
 // PartWork of the parts first, first + step, ... of `parts`, 0 for the others:
 // ranks share the guessing out and add their vectors.

@@ -124,6 +124,13 @@ TEST(RankPlan, BlocksCoverTheNodesInOrderAndLevelTheWork) {
             }
         }
     }
+    // A rank given a least block keeps about that many nodes even where its
+    // work alone is above the level; the others share the rest evenly.
+    const std::vector<int64_t> floored = NodeBlocks(bits, parts, std::vector<double>{400, 0, 0}, 1.0,
+                                                    std::vector<int64_t>{30, 0, 0});
+    EXPECT_NEAR(static_cast<double>(floored[1] - floored[0]), 30.0, 2.0);
+    EXPECT_NEAR(static_cast<double>(floored[2] - floored[1]), static_cast<double>(floored[3] - floored[2]), 3.0);
+    EXPECT_EQ(floored.back(), 100);
     // More ranks than nodes: some blocks are empty, none is out of order.
     const std::vector<int64_t> many = NodeBlocks(bits, parts, std::vector<double>(150, 0.0), 1.0);
     EXPECT_EQ(many.back(), 100);
