@@ -116,6 +116,28 @@ inline constexpr auto kTallyIndex = [] {
     return index;
 }();
 
+// The two-step groups' shares, gathered per pivot the same way: what its
+// upper neighbours (every group's members) take, at their place in the
+// pivot's upper list, beside the four-cycles through their edge to it; and
+// what the pivot takes itself.
+inline constexpr HotSum kWedgeMemberSums[] = {
+    kCycles, kCycleOppositeDeg, kHouseBase, kThetaSide, kBridgedChord, kBridgedEnd, kWheelHub, kWheelRim,
+};
+inline constexpr int kWedgeEdgeCycles = static_cast<int>(std::size(kWedgeMemberSums));
+inline constexpr HotSum kWedgePivotSums[] = {
+    kCycles, kCycleOppositeDeg, kHouseBase, kThetaPair, kBridgedSide, kWheelRim, kWheelHub,
+};
+// The place of each hot sum in such a list, -1 for those not in it.
+template <size_t kSize>
+constexpr std::array<int, kHotSumCount> PlacesIn(const HotSum (&sums)[kSize]) {
+    std::array<int, kHotSumCount> index{};
+    index.fill(-1);
+    for (size_t i = 0; i < kSize; ++i) index[sums[i]] = static_cast<int>(i);
+    return index;
+}
+inline constexpr auto kWedgeMemberIndex = PlacesIn(kWedgeMemberSums);
+inline constexpr auto kWedgePivotIndex = PlacesIn(kWedgePivotSums);
+
 // A node's sums of one kind, so that a name of the other kind does not
 // compile as an index.
 template <typename Int, typename Name>
@@ -238,6 +260,11 @@ struct BasicFiveNodeCounts<Int>::Scratch {
     std::vector<int32_t> bucketed;   // the pairs of CountAcrossNearPairs, grouped by far end
     std::vector<Int> fiveCycles;     // zero between uses; see AddFiveCycles
     std::vector<uint32_t> farAt;     // zero between uses; CountAcrossNearPairs, per place of the pivot's upper list
+    std::vector<uint32_t> edgeTally; // zero between uses; CountEdgeTriangles, per place of the pivot's list
+    using EdgeTotals = std::array<Int, 3>;
+    std::vector<EdgeTotals> edgeTotals;  // zero between uses; per place of the pivot's list, then the pivot's own
+    using WedgeShares = std::array<Int, std::size(kWedgeMemberSums) + 1>;
+    std::vector<WedgeShares> wedgeShares;  // zero between uses; per place of the pivot's upper list
     std::vector<std::pair<int64_t, int64_t>> memberRange;  // per place in a's list: its list within a's, or -1
     std::vector<int32_t> memberLists;
     uint64_t triangles = 0;          // found by this worker in CountEdgeTriangles
@@ -465,14 +492,38 @@ bool Joined(const SortedAdjacency& graph, int32_t u, int32_t w) {
 
 }  // namespace
 
+// Every triangle is met from its highest node x, and each of its three
+// edges is counted at the slot in its higher end's list: the two at x in
+// x's own tally (one add per slot and pivot, not per triangle: on dense
+// cliques each worker's adds to shared slots were as slow as the triangle
+// walk itself), the one opposite x where it lies. The slots towards higher
+// neighbours then copy their reverse.
 template <typename Int>
 void BasicFiveNodeCounts<Int>::CountEdgeTriangles() {
     for (int worker = 0; worker < threads_; ++worker) scratch_[worker].triangles = 0;
     ForEachNode(16, [&](Scratch& scratch, int32_t x) {
+        const int64_t baseX = graph_.First(x);
+        std::vector<uint32_t>& atX = scratch.edgeTally;
+        if (atX.size() < static_cast<size_t>(graph_.Degree(x))) atX.resize(static_cast<size_t>(graph_.Degree(x)), 0);
+        const uint64_t before = scratch.triangles;
         ForEachTriangleAt(graph_, x, scratch.mark, [&](int32_t, int32_t, int32_t, int64_t xy, int64_t xz, int64_t yz) {
-            for (int64_t s : {xy, xz, yz}) Add(t_[s], 1u), Add(t_[reverse_[s]], 1u);
+            ++atX[static_cast<size_t>(xy - baseX)];
+            ++atX[static_cast<size_t>(xz - baseX)];
+            Add(t_[yz], 1u);
             ++scratch.triangles;
         });
+        if (scratch.triangles == before) return;
+        const auto ofX = graph_.Neighbors(x);
+        for (size_t k = 0; k < ofX.size() && ofX[k] < x; ++k) {
+            if (atX[k] != 0) Add(t_[baseX + static_cast<int64_t>(k)], std::exchange(atX[k], 0u));
+        }
+    });
+    ForEachNode(256, [&](Scratch&, int32_t v) {
+        const auto ofV = graph_.Neighbors(v);
+        const int64_t first = graph_.First(v);
+        for (size_t k = static_cast<size_t>(std::upper_bound(ofV.begin(), ofV.end(), v) - ofV.begin()); k < ofV.size(); ++k) {
+            t_[first + static_cast<int64_t>(k)] = t_[reverse_[first + static_cast<int64_t>(k)]];
+        }
     });
     // The five-cycles' common closings are taken away per edge where the
     // triangles outnumber the list entries (three passes over the lists
@@ -646,7 +697,16 @@ void BasicFiveNodeCounts<Int>::CountTopWedgeGroups() {
                              std::span<const int32_t>(scratch.members.data() + first, static_cast<size_t>(k))};
         };
 
-        const auto sx = Sums(x);
+        // The members' and the pivot's shares, added to their sums after the pivot.
+        using Shares = typename Scratch::WedgeShares;
+        std::vector<Shares>& atPlace = scratch.wedgeShares;
+        if (atPlace.size() < near.size()) atPlace.resize(near.size(), Shares{});
+        std::array<Int, std::size(kWedgePivotSums)> atX{};
+        const int64_t nearSlots = firstNearSlot;  // a name the lambdas can capture
+        auto toMember = [&](const typename Scratch::Middle& m, HotSum sum, Int value) {
+            atPlace[static_cast<size_t>(m.slotFromB - nearSlots)][kWedgeMemberIndex[sum]] += value;
+        };
+        auto toPivot = [&](HotSum sum, Int value) { atX[kWedgePivotIndex[sum]] += value; };
         for (int32_t w : touched) {
             const Int k = count[w];
             if (k < 2) continue;
@@ -659,18 +719,18 @@ void BasicFiveNodeCounts<Int>::CountTopWedgeGroups() {
                 roofsAtX += t_[group[i].slotFromB];
             }
             const Int cycles = PairsOf<Int>(k);
-            Add(sx[kCycles], cycles), Add(sw[kCycles], cycles);
-            Add(sx[kCycleOppositeDeg], cycles * d(w)), Add(sw[kCycleOppositeDeg], cycles * d(x));
-            Add(sx[kHouseBase], (k - 1) * roofsAtW), Add(sw[kHouseBase], (k - 1) * roofsAtX);
-            Add(sx[kThetaPair], TriplesOf<Int>(k)), Add(sw[kThetaPair], TriplesOf<Int>(k));
+            toPivot(kCycles, cycles), Add(sw[kCycles], cycles);
+            toPivot(kCycleOppositeDeg, cycles * d(w)), Add(sw[kCycleOppositeDeg], cycles * d(x));
+            toPivot(kHouseBase, (k - 1) * roofsAtW), Add(sw[kHouseBase], (k - 1) * roofsAtX);
+            toPivot(kThetaPair, TriplesOf<Int>(k)), Add(sw[kThetaPair], TriplesOf<Int>(k));
             for (Int i = 0; i < k; ++i) {
                 const typename Scratch::Middle& m = group[i];
-                const auto su = Sums(m.node);
-                Add(su[kCycles], k - 1);
-                Add(su[kCycleOppositeDeg], degrees - d(m.node));
-                Add(su[kHouseBase], roofsAtW + roofsAtX - t_[m.slotToC] - t_[m.slotFromB]);
-                Add(su[kThetaSide], PairsOf<Int>(k - 1));
-                for (int64_t slot : {m.slotFromB, m.slotToC}) Add(c4e_[slot], k - 1), Add(c4e_[reverse_[slot]], k - 1);
+                toMember(m, kCycles, k - 1);
+                toMember(m, kCycleOppositeDeg, degrees - d(m.node));
+                toMember(m, kHouseBase, roofsAtW + roofsAtX - t_[m.slotToC] - t_[m.slotFromB]);
+                toMember(m, kThetaSide, PairsOf<Int>(k - 1));
+                atPlace[static_cast<size_t>(m.slotFromB - firstNearSlot)][kWedgeEdgeCycles] += k - 1;
+                Add(c4e_[m.slotToC], k - 1), Add(c4e_[reverse_[m.slotToC]], k - 1);
             }
             if (k < 3 || sharedElsewhere_) continue;
 
@@ -689,22 +749,22 @@ void BasicFiveNodeCounts<Int>::CountTopWedgeGroups() {
             }
             Int wheels = 0;
             for (Int i = 0; i < k; ++i) {
-                const auto su = Sums(group[i].node);
                 const Int asHub = PairsOf<Int>(inner[i]);
                 wheels += asHub;
-                Add(su[kBridgedChord], inner[i] * (k - 2));
-                Add(su[kBridgedEnd], edges - inner[i]);
-                Add(su[kWheelHub], asHub);
-                Add(su[kWheelRim], scratch.rimExtra[i]);
+                toMember(group[i], kBridgedChord, inner[i] * (k - 2));
+                toMember(group[i], kBridgedEnd, edges - inner[i]);
+                toMember(group[i], kWheelHub, asHub);
+                toMember(group[i], kWheelRim, scratch.rimExtra[i]);
             }
-            Add(sx[kBridgedSide], (k - 2) * edges), Add(sw[kBridgedSide], (k - 2) * edges);
-            Add(sx[kWheelRim], wheels), Add(sw[kWheelRim], wheels);
+            toPivot(kBridgedSide, (k - 2) * edges), Add(sw[kBridgedSide], (k - 2) * edges);
+            toPivot(kWheelRim, wheels), Add(sw[kWheelRim], wheels);
         }
 
         // Wheels with hub x: four-cycles among x's upper neighbours, each
         // met once from every corner p (with its opposite corner r).
         Int corners = 0;
-        for (int32_t p : near) {
+        for (size_t place = 0; place < near.size(); ++place) {
+            const int32_t p = near[place];
             if (count[p] < 2 || sharedElsewhere_) continue;
             for (int32_t q : groupOf(p).second) {
                 for (int32_t r : groupOf(q).second) {
@@ -716,10 +776,22 @@ void BasicFiveNodeCounts<Int>::CountTopWedgeGroups() {
                 cycles += PairsOf<Int>(static_cast<Int>(std::exchange(scratch.mark[r], 0)));
             }
             scratch.localTouched.clear();
-            Add(Sums(p)[kWheelRim], cycles);
+            atPlace[place][kWedgeMemberIndex[kWheelRim]] += cycles;
             corners += cycles;
         }
-        Add(sx[kWheelHub], corners / 4);
+        toPivot(kWheelHub, corners / 4);
+
+        for (size_t place = 0; place < near.size(); ++place) {
+            Shares& shares = atPlace[place];
+            if (std::all_of(shares.begin(), shares.end(), [](Int value) { return value == 0; })) continue;
+            const auto su = Sums(near[place]);
+            for (size_t i = 0; i < std::size(kWedgeMemberSums); ++i) Add(su[kWedgeMemberSums[i]], shares[i]);
+            const int64_t slot = firstNearSlot + static_cast<int64_t>(place);
+            Add(c4e_[slot], shares[kWedgeEdgeCycles]), Add(c4e_[reverse_[slot]], shares[kWedgeEdgeCycles]);
+            shares = Shares{};
+        }
+        const auto sx = Sums(x);
+        for (size_t i = 0; i < std::size(kWedgePivotSums); ++i) Add(sx[kWedgePivotSums[i]], atX[i]);
 
         for (int32_t w : touched) count[w] = 0;
         touched.clear();
@@ -1047,19 +1119,36 @@ void BasicFiveNodeCounts<Int>::TakeAwayAtLowestNodes() {
     });
 }
 
+// Each triangle node takes the values of the opposite edge. The pivot x's
+// and its lower neighbours' shares are gathered per place in x's list and
+// added to their sums once per pivot, not once per triangle.
 template <typename Int>
 void BasicFiveNodeCounts<Int>::CountTriangleSumsOfEdgeTotals() {
-    ForEachNode(16, [&](Scratch& scratch, int32_t pivot) {
-        ForEachTriangleAt(graph_, pivot, scratch.mark,
-                          [&](int32_t x, int32_t y, int32_t z, int64_t xy, int64_t xz, int64_t yz) {
-            auto add = [&](int32_t v, int64_t slot) {
-                const auto s = Sums(v);
-                Add(s[kOppositeTdeg], tdeg_[slot]);
-                Add(s[kFanEnd], Int{fanSide_[slot]} + fanSide_[reverse_[slot]]);
-                Add(s[kOppositeCliques], k4e_[slot]);
+    using Shares = typename Scratch::EdgeTotals;
+    ForEachNode(16, [&](Scratch& scratch, int32_t x) {
+        const auto ofX = graph_.Neighbors(x);
+        const int64_t baseX = graph_.First(x);
+        std::vector<Shares>& atPlace = scratch.edgeTotals;
+        if (atPlace.size() <= ofX.size()) atPlace.resize(ofX.size() + 1, Shares{});
+        Shares& atX = atPlace[ofX.size()];
+        bool any = false;
+        ForEachTriangleAt(graph_, x, scratch.mark, [&](int32_t, int32_t, int32_t, int64_t xy, int64_t xz, int64_t yz) {
+            auto take = [&](Shares& shares, int64_t slot) {
+                shares[0] += tdeg_[slot];
+                shares[1] += Int{fanSide_[slot]} + fanSide_[reverse_[slot]];
+                shares[2] += k4e_[slot];
             };
-            add(x, yz), add(y, xz), add(z, xy);
+            take(atX, yz), take(atPlace[static_cast<size_t>(xy - baseX)], xz), take(atPlace[static_cast<size_t>(xz - baseX)], xy);
+            any = true;
         });
+        if (!any) return;
+        auto give = [&](int32_t v, Shares& shares) {
+            const auto s = Sums(v);
+            Add(s[kOppositeTdeg], shares[0]), Add(s[kFanEnd], shares[1]), Add(s[kOppositeCliques], shares[2]);
+            shares = Shares{};
+        };
+        for (size_t k = 0; k < ofX.size() && ofX[k] < x; ++k) give(ofX[k], atPlace[k]);
+        give(x, atX);
     });
 }
 
