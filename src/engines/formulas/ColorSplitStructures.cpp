@@ -16,14 +16,7 @@ namespace {
 
 constexpr int kClasses = 6;  // 0: no colour in 1..5, c: colour c
 
-// The near pairs' groups of (x, a) are read as rows of bits while a's upper
-// list takes at most this many words (4096 neighbours: 2 MiB of rows at
-// most per worker).
-constexpr size_t kMostBitWords = 64;
-// ... and when (x, a) has at least this many groups: the rows pay where a
-// member's list would be read for several groups, not in sparse parts,
-// whose members are mostly in one group.
-constexpr size_t kLeastGroupsForBits = 4;
+
 
 int ClassOfBit(uint8_t bit) { return bit == 0 ? 0 : std::countr_zero(static_cast<unsigned>(bit)) + 1; }
 
@@ -111,13 +104,11 @@ struct SharedStructures<Store>::Scratch {
     // list (see InnerEdgesByBits).
     int32_t a = -1;
     size_t aFirst = 0;               // the place of a's first neighbour above x
-    size_t aWords = 0;               // words a row of bits takes
     bool byBits = false;             // the groups of this (x, a) are read as bits
     bool classMasksMade = false;
-    std::vector<int64_t> bitRowAt;   // per place in a's list: where its row starts in bitRows, or -1
-    std::vector<uint64_t> bitRows;   // per member met: its neighbours among a's upper ones
+    PlaceBits placeBits;
     std::array<std::vector<uint64_t>, kClasses> classMasks;  // a's upper neighbours by class
-    std::vector<uint64_t> groupBits; // zero between uses: the current group
+    std::vector<size_t> groupPlaces;
     std::vector<std::array<std::array<Store, kClasses>, kClasses>> rimPaths;  // per member: AddWedgeGroup's rims
     std::array<std::vector<int32_t>, 4> candidates;  // the common later neighbours of a clique's first 1..4 nodes
     std::vector<int32_t> members;     // the wedge groups' middles, group by group
@@ -423,13 +414,9 @@ void SharedStructures<Store>::GroupsAt(Scratch& scratch, int32_t x, int32_t a) {
     scratch.memberLists.clear();
     scratch.a = a;
     scratch.aFirst = firstAbove;
-    scratch.aWords = (ofA.size() - firstAbove + 63) / 64;
     scratch.classMasksMade = false;
-    scratch.byBits = scratch.aWords <= kMostBitWords && scratch.far.size() >= kLeastGroupsForBits;
-    if (scratch.byBits) {
-        scratch.bitRowAt.assign(ofA.size(), -1);
-        scratch.bitRows.clear();
-    }
+    scratch.byBits = PlaceBits::Pays(ofA.size() - firstAbove, scratch.far.size());
+    if (scratch.byBits) scratch.placeBits.Reset(ofA.size() - firstAbove);
     int64_t from = 0;
     for (int32_t c : scratch.far) {
         const int64_t to = at[c];
@@ -479,60 +466,40 @@ auto SharedStructures<Store>::InnerEdgesByClass(Scratch& scratch, std::span<cons
     return EdgesByClassPair(scratch, members);
 }
 
-// The same from rows of bits: in a dense core the members' lists are about
-// as long as a's upper list, and each is read once for every group it is
-// in, where its row of bits takes a word per 64 of a's upper neighbours. A
-// member's inner neighbours of class c are the bits its row shares with the
-// group and with a's neighbours of class c. Rows are made as members are
-// first met, masks once per (x, a).
+// The same from rows of bits (PlaceBits): a member's inner neighbours of
+// class c are the bits its row shares with the group and with a's upper
+// neighbours of class c, whose masks are made once per (x, a).
 template <typename Store>
 auto SharedStructures<Store>::InnerEdgesByBits(Scratch& scratch, std::span<const int32_t> members, int32_t x) const
     -> ByClassPair {
-    const auto ofA = graph_.Neighbors(scratch.a);
-    const size_t words = scratch.aWords;
+    PlaceBits& bits = scratch.placeBits;
     auto bitOf = [&](int32_t v) { return static_cast<size_t>(scratch.placeInA[v] - 1) - scratch.aFirst; };
     if (!scratch.classMasksMade) {
-        for (auto& mask : scratch.classMasks) mask.assign(words, 0);
+        const auto ofA = graph_.Neighbors(scratch.a);
+        for (auto& mask : scratch.classMasks) mask.assign(bits.Words(), 0);
         for (size_t i = scratch.aFirst; i < ofA.size(); ++i) {
             const size_t bit = i - scratch.aFirst;
             scratch.classMasks[ClassOfBit(bits_[ofA[i]])][bit >> 6] |= uint64_t{1} << (bit & 63);
         }
-        if (scratch.groupBits.size() < words) scratch.groupBits.resize(words, 0);
         scratch.classMasksMade = true;
     }
+    scratch.groupPlaces.clear();
     for (int32_t b : members) {
-        int64_t& at = scratch.bitRowAt[static_cast<size_t>(scratch.placeInA[b] - 1)];
-        if (at >= 0) continue;
-        at = static_cast<int64_t>(scratch.bitRows.size());
-        scratch.bitRows.resize(scratch.bitRows.size() + words, 0);
-        uint64_t* row = scratch.bitRows.data() + at;
-        const auto ofB = graph_.Neighbors(b);
-        for (auto w = std::upper_bound(ofB.begin(), ofB.end(), x); w != ofB.end(); ++w) {
-            if (scratch.placeInA[*w] == 0) continue;
-            const size_t bit = bitOf(*w);
-            row[bit >> 6] |= uint64_t{1} << (bit & 63);
-        }
-    }
-    size_t low = words, high = 0;
-    for (int32_t b : members) {
-        const size_t bit = bitOf(b);
-        scratch.groupBits[bit >> 6] |= uint64_t{1} << (bit & 63);
-        low = std::min(low, bit >> 6), high = std::max(high, bit >> 6);
+        scratch.groupPlaces.push_back(bitOf(b));
+        bits.MakeRow(bitOf(b), [&](auto set) {
+            const auto ofB = graph_.Neighbors(b);
+            for (auto w = std::upper_bound(ofB.begin(), ofB.end(), x); w != ofB.end(); ++w) {
+                if (scratch.placeInA[*w] != 0) set(bitOf(*w));
+            }
+        });
     }
     std::vector<std::array<uint32_t, kClasses>>& byClass = scratch.innerByClass;
     byClass.assign(members.size(), {});
-    for (size_t i = 0; i < members.size(); ++i) {
-        const uint64_t* row = scratch.bitRows.data() + scratch.bitRowAt[static_cast<size_t>(scratch.placeInA[members[i]] - 1)];
-        for (size_t w = low; w <= high; ++w) {
-            const uint64_t inner = row[w] & scratch.groupBits[w];
-            if (inner == 0) continue;
-            for (int cls = 0; cls < kClasses; ++cls) {
-                byClass[i][cls] += static_cast<uint32_t>(std::popcount(inner & scratch.classMasks[cls][w]));
-            }
+    bits.ForEachInnerWord(scratch.groupPlaces, [&](size_t i, size_t w, uint64_t inner) {
+        for (int cls = 0; cls < kClasses; ++cls) {
+            byClass[i][cls] += static_cast<uint32_t>(std::popcount(inner & scratch.classMasks[cls][w]));
         }
-    }
-    std::fill(scratch.groupBits.begin() + static_cast<std::ptrdiff_t>(low),
-              scratch.groupBits.begin() + static_cast<std::ptrdiff_t>(high) + 1, uint64_t{0});
+    });
     return EdgesByClassPair(scratch, members);
 }
 

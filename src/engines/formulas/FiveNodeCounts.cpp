@@ -267,6 +267,8 @@ struct BasicFiveNodeCounts<Int>::Scratch {
     std::vector<WedgeShares> wedgeShares;  // zero between uses; per place of the pivot's upper list
     std::vector<std::pair<int64_t, int64_t>> memberRange;  // per place in a's list: its list within a's, or -1
     std::vector<int32_t> memberLists;
+    PlaceBits placeBits;             // CountAcrossNearPairs' groups over a's upper list, where that pays
+    std::vector<size_t> groupPlaces;
     uint64_t triangles = 0;          // found by this worker in CountEdgeTriangles
 };
 
@@ -1152,6 +1154,35 @@ void BasicFiveNodeCounts<Int>::CountTriangleSumsOfEdgeTotals() {
     });
 }
 
+// The inner degrees of a near pair's group (into scratch.innerDegree) and
+// its number of inner edges, from rows of bits over the places of a's list
+// above x (placeInA: scratch.mark, place + 1 in a's list; the first above x
+// at firstAbove).
+template <typename Int>
+Int BasicFiveNodeCounts<Int>::InnerDegreesByBits(Scratch& scratch, std::span<const int32_t> members, int32_t x,
+                                                 size_t firstAbove) const {
+    const std::vector<uint32_t>& placeInA = scratch.mark;
+    auto bitOf = [&](int32_t v) { return static_cast<size_t>(placeInA[v] - 1) - firstAbove; };
+    scratch.groupPlaces.clear();
+    for (int32_t b : members) {
+        scratch.groupPlaces.push_back(bitOf(b));
+        scratch.placeBits.MakeRow(bitOf(b), [&](auto set) {
+            const auto ofB = graph_.Neighbors(b);
+            for (auto w = std::upper_bound(ofB.begin(), ofB.end(), x); w != ofB.end(); ++w) {
+                if (placeInA[*w] != 0) set(bitOf(*w));
+            }
+        });
+    }
+    scratch.innerDegree.assign(members.size(), 0);
+    Int ends = 0;
+    scratch.placeBits.ForEachInnerWord(scratch.groupPlaces, [&](size_t i, size_t, uint64_t inner) {
+        const auto degree = static_cast<Int>(std::popcount(inner));
+        scratch.innerDegree[i] += degree;
+        ends += degree;
+    });
+    return ends / 2;
+}
+
 // The K2,3s and bridged diamonds whose lowest node x meets just one node of
 // the other side: x is joined to the pair (a, c) of its upper neighbours,
 // whose common neighbours above x (the middles b of the paths x-a-b-c in
@@ -1188,6 +1219,8 @@ void BasicFiveNodeCounts<Int>::CountAcrossNearPairs(Scratch& scratch, int32_t x,
     for (size_t i = firstAbove; i < ofA.size(); ++i) placeInA[ofA[i]] = static_cast<uint32_t>(i) + 1;
     scratch.memberRange.assign(ofA.size(), {-1, -1});
     scratch.memberLists.clear();
+    const bool byBits = PlaceBits::Pays(ofA.size() - firstAbove, far.size());
+    if (byBits) scratch.placeBits.Reset(ofA.size() - firstAbove);
     auto withinA = [&](int32_t b) {
         auto& [from, to] = scratch.memberRange[placeInA[b] - 1];
         if (from < 0) {
@@ -1215,9 +1248,10 @@ void BasicFiveNodeCounts<Int>::CountAcrossNearPairs(Scratch& scratch, int32_t x,
         for (int32_t b : members) nearMiddles += scratch.nearPlace[b] != 0;
         const Int thetas = PairsOf<Int>(k);
         Add(sx[kThetaSide], thetas), Add(sa[kThetaPair], thetas), Add(sc[kThetaPair], thetas);
-        FindInnerEdges(scratch, members, ofA.size(), withinA,
-                       [&](int32_t b) { return placeInA[b] - 1; });
-        const Int edges = scratch.innerEdges.size();
+        const Int edges = byBits ? InnerDegreesByBits(scratch, members, x, firstAbove)
+                                 : (FindInnerEdges(scratch, members, ofA.size(), withinA,
+                                                   [&](int32_t b) { return placeInA[b] - 1; }),
+                                    Int{scratch.innerEdges.size()});
         const Int chordAtX = nearMiddles * (k - 1);
         Add(sx[kBridgedEnd], edges), Add(sx[kBridgedChord], chordAtX);
         Add(sa[kBridgedSide], edges + chordAtX), Add(sc[kBridgedSide], edges + chordAtX);

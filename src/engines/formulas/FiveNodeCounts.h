@@ -163,6 +163,7 @@ private:
     void CountTriangleSumsOfEdgeTotals();
     void CountFiveCycles();
     void CountAcrossNearPairs(Scratch& scratch, int32_t x, int32_t a);
+    Int InnerDegreesByBits(Scratch& scratch, std::span<const int32_t> members, int32_t x, size_t firstAbove) const;
     std::array<Int, kColdSums> ColdSumsOf(int32_t v) const;
     void FillRows(NodeRowsOf<const Int> lower, const RowSink& sink);
 
