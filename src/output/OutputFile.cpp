@@ -204,7 +204,22 @@ void OutputFile::Write(std::string_view bytes) {
             Fail(errno);
         }
         bytes.remove_prefix(static_cast<size_t>(written));
+        written_ += written;
     }
+    StartWritingBack();
+}
+
+// The temporary file is flushed to the disk before it replaces the old one;
+// started every few megabytes as it is written, the disk's work runs beside
+// the formatting instead of all at the end. A hint: where it is not
+// supported, the final flush does it all.
+void OutputFile::StartWritingBack() {
+#if defined(__linux__) && defined(SYNC_FILE_RANGE_WRITE)
+    constexpr int64_t kStep = int64_t{8} << 20;
+    if (tempPath_.empty() || written_ - handedBack_ < kStep) return;
+    sync_file_range(fd_, handedBack_, written_ - handedBack_, SYNC_FILE_RANGE_WRITE);
+    handedBack_ = written_;
+#endif
 }
 
 void OutputFile::Commit() {

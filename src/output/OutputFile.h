@@ -12,6 +12,7 @@
 // process may give them, its owner and group.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -29,9 +30,12 @@ public:
 private:
     [[noreturn]] void Fail(int error);
     void RemoveTemp();
+    void StartWritingBack();
 
     std::string path_;       // as given, for messages
     std::string finalPath_;  // the file that is replaced (symbolic links followed)
     std::string tempPath_;   // empty when writing directly
     int fd_ = -1;
+    int64_t written_ = 0;     // bytes written so far
+    int64_t handedBack_ = 0;  // of those, the ones whose writing back has started
 };
