@@ -497,7 +497,10 @@ auto SharedStructures<Store>::InnerEdgesByBits(Scratch& scratch, std::span<const
     byClass.assign(members.size(), {});
     bits.ForEachInnerWord(scratch.groupPlaces, [&](size_t i, size_t w, uint64_t inner) {
         for (int cls = 0; cls < kClasses; ++cls) {
-            byClass[i][cls] += static_cast<uint32_t>(std::popcount(inner & scratch.classMasks[cls][w]));
+            // Without a popcount instruction in the build, each count is a call.
+            if (const uint64_t ofClass = inner & scratch.classMasks[cls][w]; ofClass != 0) {
+                byClass[i][cls] += static_cast<uint32_t>(std::popcount(ofClass));
+            }
         }
     });
     return EdgesByClassPair(scratch, members);
