@@ -35,6 +35,7 @@ public:
 
     void CountFrom(Scratch& scratch, int32_t x);
     void CountCliquesFrom(Scratch& scratch, int32_t u);
+    void CountCliquesByBits(Scratch& scratch, int32_t u, std::span<const int32_t> first);
     void CountWedgeGroupsFrom(Scratch& scratch, int32_t x);
 
     // The graph nodes that took a share; the others' bins are all zero.
@@ -111,6 +112,14 @@ struct SharedStructures<Store>::Scratch {
     std::vector<size_t> groupPlaces;
     std::vector<std::array<std::array<Store, kClasses>, kClasses>> rimPaths;  // per member: AddWedgeGroup's rims
     std::array<std::vector<int32_t>, 4> candidates;  // the common later neighbours of a clique's first 1..4 nodes
+    // CountCliquesByBits: per place of u's later list, its later neighbours
+    // there as bits, and the cliques it takes by colour set (zero between
+    // uses, the places that took some listed).
+    std::vector<uint64_t> laterRows;
+    std::vector<std::array<Store, 32>> cliquesAt;
+    std::vector<uint32_t> cliquePlaces;
+    std::vector<uint8_t> cliqueTaken;
+    std::array<std::vector<uint64_t>, 2> cliqueLevels;  // the candidates after v, w and after v, w, y
     std::vector<int32_t> members;     // the wedge groups' middles, group by group
     std::vector<int32_t> localIndex;  // -1 between uses: a far corner's place in localBins
     std::vector<std::array<uint32_t, kClasses>> localBins;  // per far corner: its paths by the middle's class
@@ -188,6 +197,13 @@ void SharedStructures<Store>::CountCliquesFrom(Scratch& scratch, int32_t u) {
     std::array<std::vector<int32_t>, 4>& level = scratch.candidates;
     const auto first = later(u);
     if (first.size() < 4) return;
+    // Rows of bits cost the later lists of u's later neighbours; the search
+    // below about the pairs of u's later neighbours.
+    if ((first.size() + 63) / 64 <= PlaceBits::kMostWords) {
+        size_t rowEntries = 0;
+        for (int32_t v : first) rowEntries += later(v).size();
+        if (rowEntries <= first.size() * first.size()) return CountCliquesByBits(scratch, u, first);
+    }
     BySet atU{}, atV{}, atW{};
     for (int32_t v : first) {
         narrow(first, v, level[1]);
@@ -217,6 +233,87 @@ void SharedStructures<Store>::CountCliquesFrom(Scratch& scratch, int32_t u) {
         addGathered(v, atV);
     }
     addGathered(u, atU);
+}
+
+// The same where u's later list fits a few words: each later neighbour's
+// later neighbours within the list as a row of bits, so that the candidates
+// after v, w and y are the ANDs of their rows, and a clique's 1 at each of
+// its nodes after u is gathered per place and set and added once per u.
+template <typename Store>
+void SharedStructures<Store>::CountCliquesByBits(Scratch& scratch, int32_t u, std::span<const int32_t> first) {
+    const size_t places = first.size();
+    const size_t words = (places + 63) / 64;
+    std::vector<int32_t>& placeOf = scratch.placeInA;  // zero between uses; place + 1 in u's later list
+    for (size_t i = 0; i < places; ++i) placeOf[first[i]] = static_cast<int32_t>(i) + 1;
+    std::vector<uint64_t>& rows = scratch.laterRows;
+    rows.assign(places * words, 0);
+    for (size_t i = 0; i < places; ++i) {
+        uint64_t* row = rows.data() + i * words;
+        const auto ofV = graph_.Neighbors(first[i]);
+        for (auto y = std::upper_bound(ofV.begin(), ofV.end(), first[i]); y != ofV.end(); ++y) {
+            if (const int32_t place = placeOf[*y]; place != 0) row[(place - 1) >> 6] |= uint64_t{1} << ((place - 1) & 63);
+        }
+    }
+    for (int32_t v : first) placeOf[v] = 0;
+    if (scratch.cliquesAt.size() < places) {
+        scratch.cliquesAt.resize(places, std::array<Store, 32>{});
+        scratch.cliqueTaken.resize(places, 0);
+    }
+    auto take = [&](size_t place, uint32_t set, Store cliques) {
+        if (scratch.cliqueTaken[place] == 0) scratch.cliqueTaken[place] = 1, scratch.cliquePlaces.push_back(static_cast<uint32_t>(place));
+        scratch.cliquesAt[place][set] += cliques;
+    };
+    auto forEachBit = [&](const uint64_t* bits, auto visit) {
+        for (size_t w = 0; w < words; ++w) {
+            for (uint64_t word = bits[w]; word != 0; word &= word - 1) visit(w * 64 + static_cast<size_t>(std::countr_zero(word)));
+        }
+    };
+    auto count = [&](const uint64_t* bits) {
+        size_t total = 0;
+        for (size_t w = 0; w < words; ++w) total += bits[w] != 0 ? static_cast<size_t>(std::popcount(bits[w])) : 0;
+        return total;
+    };
+    std::array<std::vector<uint64_t>, 2>& level = scratch.cliqueLevels;
+    for (auto& bits : level) bits.resize(words);
+    std::array<Store, 32> atU{};
+    for (size_t i = 0; i < places; ++i) {
+        const uint64_t* afterV = rows.data() + i * words;
+        if (count(afterV) < 3) continue;
+        forEachBit(afterV, [&](size_t j) {
+            const uint64_t* ofW = rows.data() + j * words;
+            for (size_t w = 0; w < words; ++w) level[0][w] = afterV[w] & ofW[w];
+            if (count(level[0].data()) < 2) return;
+            forEachBit(level[0].data(), [&](size_t l) {
+                const uint64_t* ofY = rows.data() + l * words;
+                bool any = false;
+                for (size_t w = 0; w < words; ++w) any |= (level[1][w] = level[0][w] & ofY[w]) != 0;
+                if (!any) return;
+                const uint32_t four = bits_[u] | bits_[first[i]] | bits_[first[j]] | bits_[first[l]];
+                std::array<Store, kClasses> lastByClass{};
+                forEachBit(level[1].data(), [&](size_t m) {
+                    const uint8_t bit = bits_[first[m]];
+                    ++lastByClass[ClassOfBit(bit)];
+                    take(m, four | bit, 1);
+                });
+                for (int cls = 0; cls < kClasses; ++cls) {
+                    const Store cliques = lastByClass[cls];
+                    if (cliques == 0) continue;
+                    const uint32_t set = four | ClassBit(cls);
+                    take(l, set, cliques), take(j, set, cliques), take(i, set, cliques);
+                    atU[set] += cliques;
+                }
+            });
+        });
+    }
+    for (uint32_t place : scratch.cliquePlaces) {
+        scratch.cliqueTaken[place] = 0;
+        std::array<Store, 32>& at = scratch.cliquesAt[place];
+        for (uint32_t set = 0; set < 32; ++set) {
+            if (at[set] != 0) Add(first[place], set, 72, std::exchange(at[set], Store{0}));
+        }
+    }
+    scratch.cliquePlaces.clear();
+    for (uint32_t set = 0; set < 32; ++set) Add(u, set, 72, atU[set]);
 }
 
 // The groups L(x, w) of FiveNodeCounts' two-step groups (the common
