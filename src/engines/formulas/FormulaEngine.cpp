@@ -443,19 +443,41 @@ int WorkersWhoseMarksFit(uint64_t nodes, uint64_t edges, uint64_t bytesPerNode) 
                                                std::numeric_limits<int>::max()));
 }
 
-// One worker per slotsPerWorker neighbour slots, no more than whose marks fit
-// the allowance above, and no more than fit in memory beside the engine's own
-// tables. Those (measured on the test networks, with room to spare) take
-// about 512 bytes per node and 32 per slot up to four nodes, 2 KiB and 64 for
-// five; each worker's scratch at most 128 bytes per node.
-int WorkersFor(const Network& network, int sizeLimit, bool severalSets, int threads, int64_t slotsPerWorker) {
+// The neighbour slots that the parts read between them: each node's list
+// once for every counted part that holds it (a node without a colour in
+// 1..5 is in every part), so a network in five colours reads its lists
+// about sixteen times over, one colour once.
+int64_t SlotsOfEveryPart(const Network& network, const Palette& palette, int sizeLimit) {
+    std::array<int64_t, 6> slotsOfColor{};  // per colour (0: none in 1..5)
+    for (size_t i = 0; i < network.nodes.size(); ++i) {
+        const uint32_t bit = palette.bits[i];
+        slotsOfColor[bit == 0 ? 0 : std::countr_zero(bit) + 1] += static_cast<int64_t>(network.nodes[i].neighbors.size());
+    }
+    int64_t slots = palette.uncolored ? slotsOfColor[0] : 0;
+    for (uint32_t q = 1; q < 32; ++q) {
+        if (!Counted(q, palette, sizeLimit)) continue;
+        slots += slotsOfColor[0];
+        for (int c = 0; c < 5; ++c) slots += ((q >> c) & 1) != 0 ? slotsOfColor[c + 1] : 0;
+    }
+    return slots;
+}
+
+// One worker per slotsPerWorker neighbour slots that the parts read, no more
+// than whose marks fit the allowance above, and no more than fit in memory
+// beside the engine's own tables. Those (measured on the test networks, with
+// room to spare) take about 512 bytes per node and 32 per slot up to four
+// nodes, 2 KiB and 64 for five; each worker's scratch at most 128 bytes per
+// node.
+int WorkersFor(const Network& network, const Palette& palette, int sizeLimit, bool severalSets, int threads,
+               int64_t slotsPerWorker) {
     int64_t slots = 0;
     for (const Node& node : network.nodes) slots += static_cast<int64_t>(node.neighbors.size());
     const auto nodes = static_cast<uint64_t>(network.nodes.size());
     const int marksFit = WorkersWhoseMarksFit(nodes, static_cast<uint64_t>(slots / 2),
                                               WorkerBytesPerNode(sizeLimit, severalSets));
+    const int64_t work = SlotsOfEveryPart(network, palette, sizeLimit);
     const int byWork = static_cast<int>(
-        std::clamp<int64_t>(slots / std::max<int64_t>(slotsPerWorker, 1), 1, std::min(std::max(threads, 1), marksFit)));
+        std::clamp<int64_t>(work / std::max<int64_t>(slotsPerWorker, 1), 1, std::min(std::max(threads, 1), marksFit)));
     const uint64_t shared = sizeLimit == 5 ? nodes * 2048 + static_cast<uint64_t>(slots) * 64
                                            : nodes * 512 + static_cast<uint64_t>(slots) * 32;
     return WorkersThatFit(byWork, shared, nodes * 128);
@@ -492,7 +514,7 @@ void FormulaEngine::Count(const Network& network, const CountSettings& settings,
     const Palette palette = ReadPalette(network);
     // Parts of several colour sets (the uncoloured nodes' own among them).
     const bool severalSets = CountedSets(palette, settings.sizeLimit) + (palette.uncolored ? 1 : 0) > 1;
-    WorkerTeam workers(WorkersFor(network, settings.sizeLimit, severalSets, settings.threads, slotsPerWorker_));
+    WorkerTeam workers(WorkersFor(network, palette, settings.sizeLimit, severalSets, settings.threads, slotsPerWorker_));
     if (table.Wide()) {
         CountInWidth<WideCount, WideCount>(network, palette, settings, table, workers);
     } else if (settings.wideArithmetic || (settings.sizeLimit == 5 && HasDegreeAbove(network, kNarrowFiveNodeDegree))) {

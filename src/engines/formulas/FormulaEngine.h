@@ -20,8 +20,9 @@ class FormulaEngine : public CountingEngine {
 public:
     static constexpr std::string_view kName = "formulas";
     // Waking a worker costs about as much as counting this many neighbour
-    // slots, so a network gets one worker per that many slots (at most the
-    // threads asked for); tests pass 1 to run small networks on every worker.
+    // slots, so a run gets one worker per that many slots that its colour
+    // sets' parts read between them (at most the threads asked for); tests
+    // pass 1 to run small networks on every worker.
     static constexpr int64_t kSlotsPerWorker = int64_t{1} << 15;
 
     explicit FormulaEngine(int64_t slotsPerWorker = kSlotsPerWorker) : slotsPerWorker_(slotsPerWorker) {}
