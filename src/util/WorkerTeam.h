@@ -38,8 +38,9 @@ public:
             for (int64_t i = 0; i < count; ++i) body(0, i);
             return;
         }
-        std::atomic<int64_t> next{0};
+        NextIndex cursor;
         RunOnEveryWorker([&](int worker) {
+            std::atomic<int64_t>& next = cursor.next;
             int64_t begin = next.load(std::memory_order_relaxed);
             for (;;) {
                 if (begin >= count) return;
@@ -62,6 +63,15 @@ public:
     void RunOnEveryWorker(const std::function<void(int)>& job);
 
 private:
+    // The next index to hand out, on cache lines of its own: beside it on
+    // the caller's stack lie the count, the body and its captures, which
+    // every worker reads, and each worker's taking a block would otherwise
+    // take those lines from all the others (a fifth of the workers' time in
+    // short passes at 15 threads).
+    struct alignas(128) NextIndex {
+        std::atomic<int64_t> next{0};
+    };
+
     void Serve(int worker);
 
     // Waits until `ready` holds: watching for a while, then asleep on `wake`.
