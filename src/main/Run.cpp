@@ -59,6 +59,12 @@ int RunColorbits(int argc, char** argv) {
         settings.engine.empty() ? DefaultEngineName(network, count) : std::string_view(settings.engine);
     if (count.colorSets > 0) CreateEngine(engineName)->Count(network, count, counts);
 
-    WriteNodeVectors(settings.outputPath, network, counts, writerThreads);
+    // The table and the network are freed while the output goes to the
+    // disk: returning 1.8 GB of counts to the system takes a fifth of a
+    // second, which would otherwise follow the flush.
+    WriteNodeVectors(settings.outputPath, network, counts, writerThreads, [&] {
+        counts = CountTable{};
+        network = Network{};
+    });
     return 0;
 }

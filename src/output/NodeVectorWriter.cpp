@@ -170,10 +170,11 @@ std::string FormatNodeVectors(const Network& network, const CountTable& counts, 
     return text;
 }
 
-void WriteNodeVectors(const std::string& path, const Network& network, const CountTable& counts, int threads) {
+void WriteNodeVectors(const std::string& path, const Network& network, const CountTable& counts, int threads,
+                      const std::function<void()>& whileFlushing) {
     OutputFile file(path);
     FormatInto(network, counts, 0, threads, [&](std::string_view chunk) { file.Write(chunk); });
-    file.Commit();
+    file.Commit(whileFlushing);
 }
 
 void FormatNodeVectorLines(const Network& network, const CountTable& block, int64_t firstNode, int threads,

@@ -29,7 +29,11 @@ void FormatNodeVectorLines(const Network& network, const CountTable& block, int6
                            const std::function<void(std::string_view)>& sink);
 
 // Writes the file to `path`; see OutputFile for what a failure leaves behind.
-void WriteNodeVectors(const std::string& path, const Network& network, const CountTable& counts, int threads = 1);
+// `whileFlushing`, where given, runs once every line is written, while the
+// file's data goes to the disk: nothing reads `network` or `counts` after
+// it has begun, so it may free them.
+void WriteNodeVectors(const std::string& path, const Network& network, const CountTable& counts, int threads = 1,
+                      const std::function<void()>& whileFlushing = {});
 
 // The most memory the writer's buffers can take for `network`, with
 // `valuesPerNode` counts of `width` per line and `threads` threads: for the

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "util/Exit.h"
@@ -29,6 +31,24 @@ std::string DirectoryOf(const std::string& path) {
 std::string BaseName(const std::string& path) {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// fdatasync(fd), and meanwhile() (where given) in this thread while another
+// thread waits for the disk, or after the flush where no thread can be
+// started; returns 0 or the flush's errno.
+int FlushWhile(int fd, const std::function<void()>& meanwhile) {
+    auto flush = [fd] { return fdatasync(fd) == 0 ? 0 : errno; };
+    if (!meanwhile) return flush();
+    int error = 0;
+    std::optional<std::thread> flusher;
+    try {
+        flusher.emplace([&] { error = flush(); });
+    } catch (const std::system_error&) {
+    }
+    if (!flusher) error = flush();
+    meanwhile();
+    if (flusher) flusher->join();
+    return error;
 }
 
 // The temporary file's name is "." + this much of the final name + ".XXXXXX",
@@ -222,8 +242,12 @@ void OutputFile::StartWritingBack() {
 #endif
 }
 
-void OutputFile::Commit() {
-    if (!tempPath_.empty() && fdatasync(fd_) != 0) Fail(errno);
+void OutputFile::Commit(const std::function<void()>& meanwhile) {
+    if (!tempPath_.empty()) {
+        if (const int error = FlushWhile(fd_, meanwhile); error != 0) Fail(error);
+    } else if (meanwhile) {
+        meanwhile();
+    }
     if (close(fd_) != 0) {
         fd_ = -1;
         Fail(errno);

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -24,8 +25,11 @@ public:
     OutputFile& operator=(const OutputFile&) = delete;
 
     void Write(std::string_view bytes);
-    // Writes what is left, then moves the finished file into place.
-    void Commit();
+    // Writes what is left, then moves the finished file into place. Where
+    // `meanwhile` is given, it runs once in the calling thread while another
+    // thread waits for the file's data to reach the disk (the caller can
+    // free what it no longer needs then); it must not throw.
+    void Commit(const std::function<void()>& meanwhile = {});
 
 private:
     [[noreturn]] void Fail(int error);

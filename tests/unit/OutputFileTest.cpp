@@ -1,6 +1,7 @@
 // An output file whose run ends by exit() while it is unfinished (a failure
 // found elsewhere, as when a job's rank opens its output before counting):
-// the temporary file goes, and an existing file stays as it was.
+// the temporary file goes, and an existing file stays as it was. And the
+// work a caller gives Commit to do while the file is flushed.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -44,6 +45,33 @@ TEST(OutputFile, ExitWhileUnfinishedLeavesNoTemporaryFile) {
     std::ifstream in(path);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "previous\n");
     unlink(path.c_str());
+    rmdir(folder.c_str());
+}
+
+// The work given to Commit runs once, whether the output goes through a
+// temporary file (new or replacing an old one) or straight to its path, and
+// the file is whole once Commit returns.
+TEST(OutputFile, CommitRunsItsWorkOnceAndLeavesTheFileWhole) {
+    char pattern[] = "/tmp/colorbits-output-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    const std::string replaced = folder + "/old.txt";
+    std::ofstream(replaced) << "previous\n";
+    const std::string text(3 << 20, 'x');  // past the first writing back
+    for (const std::string& path : {folder + "/new.txt", replaced, std::string("/dev/null")}) {
+        int runs = 0;
+        {
+            OutputFile file(path);
+            file.Write(text);
+            file.Commit([&] { ++runs; });
+        }
+        EXPECT_EQ(runs, 1) << path;
+        if (path == "/dev/null") continue;
+        std::ifstream in(path);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text) << path;
+        unlink(path.c_str());
+    }
+    EXPECT_TRUE(EntriesOf(folder).empty());
     rmdir(folder.c_str());
 }
 
