@@ -3,7 +3,8 @@
 // network, colours, engine, size limit, threads, then the seconds spent
 // reading (both files, the colour sets sized), counting and writing, their
 // total, and the peak resident memory in MB. With REPEATS > 1 the counting
-// is repeated on fresh counts and the fastest time kept.
+// is repeated on fresh counts and the fastest time kept. The file is
+// formatted on THREADS threads, as colorbits formats it.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -74,7 +75,7 @@ int main(int argc, char** argv) {
     }
 
     start = std::chrono::steady_clock::now();
-    WriteNodeVectors(outputPath, network, counts);
+    WriteNodeVectors(outputPath, network, counts, threads);
     const double writing = Seconds(start);
 
     const auto name = [](const std::string& path) { return std::filesystem::path(path).filename().string(); };
