@@ -421,7 +421,7 @@ void BasicFiveNodeCounts<Int>::AddTo(T& target, T value) const {
 // finds each slot's reverse: with one worker in one sweep over the nodes in
 // order (the place of v in the list of a later neighbour u is the number of
 // u's neighbours before v, all met earlier in the sweep), with more by a
-// search in the neighbour's list.
+// search in the later neighbour's list.
 template <typename Int>
 void BasicFiveNodeCounts<Int>::PrepareSlots() {
     const size_t slots = static_cast<size_t>(graph_.Slots());
@@ -452,14 +452,19 @@ void BasicFiveNodeCounts<Int>::PrepareSlots() {
         std::fill(before.begin(), before.begin() + graph_.Size(), 0u);
         return;
     }
+    // Each edge is searched for once, from its lower end, which writes both
+    // of its slots.
     ForEachNode(256, [&](Scratch&, int32_t v) {
         const size_t first = static_cast<size_t>(graph_.First(v));
         zeroSlots(first, first + static_cast<size_t>(graph_.Degree(v)));
         const auto neighbors = graph_.Neighbors(v);
-        for (size_t k = 0; k < neighbors.size(); ++k) {
+        for (size_t k = static_cast<size_t>(std::upper_bound(neighbors.begin(), neighbors.end(), v) - neighbors.begin());
+             k < neighbors.size(); ++k) {
             const auto ofU = graph_.Neighbors(neighbors[k]);
-            const int64_t at = std::lower_bound(ofU.begin(), ofU.end(), v) - ofU.begin();
-            reverse_[graph_.First(v) + static_cast<int64_t>(k)] = static_cast<uint32_t>(graph_.First(neighbors[k]) + at);
+            const int64_t there = graph_.First(neighbors[k]) + (std::lower_bound(ofU.begin(), ofU.end(), v) - ofU.begin());
+            const int64_t here = graph_.First(v) + static_cast<int64_t>(k);
+            reverse_[here] = static_cast<uint32_t>(there);
+            reverse_[there] = static_cast<uint32_t>(here);
         }
     });
 }
