@@ -11,9 +11,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <string_view>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -43,7 +43,7 @@ int FlushWhile(int fd, const std::function<void()>& meanwhile) {
     std::optional<std::thread> flusher;
     try {
         flusher.emplace([&] { error = flush(); });
-    } catch (const std::system_error&) {
+    } catch (const std::exception&) {  // no thread (std::system_error) or no memory for one (std::bad_alloc)
     }
     if (!flusher) error = flush();
     meanwhile();

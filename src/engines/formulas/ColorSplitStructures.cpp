@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <bit>
+#include <optional>
 #include <utility>
 
 #include "counts/AtomicAdd.h"
@@ -676,15 +677,19 @@ void CountSharedStructuresBySet(const FormulaGraph& graph, std::span<const uint8
                          WorkerTeam& workers, const RunsBySet<Store>& runs) {
     using Counter = SharedStructures<Store>;
     Counter counter(graph, bits, held, workers.Count(), runs);
-    std::vector<typename Counter::Scratch> scratch;
-    scratch.reserve(static_cast<size_t>(workers.Count()));
-    for (int w = 0; w < workers.Count(); ++w) scratch.emplace_back(static_cast<size_t>(graph.Size()));
+    // Each worker's scratch (about 40 bytes a node) made and first touched
+    // by the workers together, not one after another by this thread.
+    std::vector<std::optional<typename Counter::Scratch>> scratch(static_cast<size_t>(workers.Count()));
+    workers.ForEach(workers.Count(), [&](int, int64_t w) {
+        scratch[static_cast<size_t>(w)].emplace(static_cast<size_t>(graph.Size()));
+    }, 1);
     workers.ForEach(graph.Size(), [&](int worker, int64_t x) {
-        auto& mine = scratch[static_cast<size_t>(worker)];
+        auto& mine = *scratch[static_cast<size_t>(worker)];
         counter.CountFrom(mine, static_cast<int32_t>(x));
         counter.CountCliquesFrom(mine, static_cast<int32_t>(x));
         counter.CountWedgeGroupsFrom(mine, static_cast<int32_t>(x));
     }, 4);
+    workers.ForEach(workers.Count(), [&](int, int64_t w) { scratch[static_cast<size_t>(w)].reset(); }, 1);
     // From exact colour sets to "within T": every node's bins summed over
     // subsets, orbit by orbit.
     uint32_t present = 0;
