@@ -1,6 +1,7 @@
 #include "engines/formulas/FormulaGraph.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -32,32 +33,64 @@ void FormulaGraph::Build(const ColorGroupedNeighbors& network, uint32_t allowed,
     std::vector<int64_t> degreeOfRank(n);
     std::vector<int32_t> numberOfRank(n), rankOf;
     numberOfNode_.resize(n);
-    workers.ForEach(n, [&](int, int64_t r) {
-        int64_t degree = 0;
-        if (ClassAllowed(network.ClassOf(static_cast<int32_t>(r)), allowed)) {
-            for (int c = 0; c < kClasses; ++c) {
-                if (ClassAllowed(c, allowed)) degree += network.GroupSize(static_cast<int32_t>(r), c);
+    // The ranks in blocks: each block's kept nodes (those with a neighbour
+    // in the part) and their list entries, then each block numbers its own
+    // from the totals of the blocks before it.
+    constexpr int32_t kBlock = 4096;
+    const int64_t blocks = (int64_t{n} + kBlock - 1) / kBlock;
+    std::vector<int32_t> keptBefore(static_cast<size_t>(blocks) + 1, 0);
+    std::vector<int64_t> slotsBefore(static_cast<size_t>(blocks) + 1, 0);
+    auto ranksOf = [&](int64_t block) {
+        return std::pair{static_cast<int32_t>(block * kBlock), static_cast<int32_t>(std::min<int64_t>(n, (block + 1) * kBlock))};
+    };
+    workers.ForEach(blocks, [&](int, int64_t block) {
+        const auto [from, to] = ranksOf(block);
+        int32_t kept = 0;
+        int64_t slots = 0;
+        for (int32_t r = from; r < to; ++r) {
+            int64_t degree = 0;
+            if (ClassAllowed(network.ClassOf(r), allowed)) {
+                for (int c = 0; c < kClasses; ++c) {
+                    if (ClassAllowed(c, allowed)) degree += network.GroupSize(r, c);
+                }
             }
+            degreeOfRank[r] = degree;
+            kept += degree != 0 ? 1 : 0;
+            slots += degree;
         }
-        degreeOfRank[r] = degree;
-    }, 4096);
-
-    nodeIndex_.clear();
-    nodeIndex_.reserve(n);  // what the part does not fill is never touched
-    offsets_.reserve(static_cast<size_t>(n) + 1);
-    offsets_.assign(1, 0);
-    for (int32_t r = 0; r < n; ++r) {
-        const int32_t node = network.NodeAt(r);
-        if (degreeOfRank[r] == 0) {
-            numberOfNode_[node] = -1;
-            continue;
-        }
-        numberOfRank[r] = static_cast<int32_t>(nodeIndex_.size());
-        numberOfNode_[node] = numberOfRank[r];
-        nodeIndex_.push_back(node);
-        rankOf.push_back(r);
-        offsets_.push_back(offsets_.back() + degreeOfRank[r]);
+        keptBefore[static_cast<size_t>(block) + 1] = kept;
+        slotsBefore[static_cast<size_t>(block) + 1] = slots;
+    }, 1);
+    for (size_t b = 1; b < keptBefore.size(); ++b) {
+        keptBefore[b] += keptBefore[b - 1];
+        slotsBefore[b] += slotsBefore[b - 1];
     }
+    const int32_t kept = keptBefore.back();
+    nodeIndex_.reserve(n);  // what the part does not fill is never touched
+    nodeIndex_.resize(static_cast<size_t>(kept));
+    offsets_.reserve(static_cast<size_t>(n) + 1);
+    offsets_.resize(static_cast<size_t>(kept) + 1);
+    offsets_[0] = 0;
+    rankOf.resize(static_cast<size_t>(kept));
+    workers.ForEach(blocks, [&](int, int64_t block) {
+        const auto [from, to] = ranksOf(block);
+        int32_t number = keptBefore[static_cast<size_t>(block)];
+        int64_t end = slotsBefore[static_cast<size_t>(block)];
+        for (int32_t r = from; r < to; ++r) {
+            const int32_t node = network.NodeAt(r);
+            if (degreeOfRank[r] == 0) {
+                numberOfNode_[node] = -1;
+                continue;
+            }
+            numberOfRank[r] = number;
+            numberOfNode_[node] = number;
+            nodeIndex_[number] = node;
+            rankOf[number] = r;
+            end += degreeOfRank[r];
+            offsets_[static_cast<size_t>(number) + 1] = end;
+            ++number;
+        }
+    }, 1);
 
     const int32_t size = Size();
     targets_.reserve(static_cast<size_t>(network.Slots()));  // as nodeIndex_: never moved by a larger part
