@@ -111,7 +111,10 @@ public:
         const std::vector<uint32_t> parts = HeldSets();
         sharedOnce_ = sizeLimit_ == 5 && M_ > 1 && parts.size() > 1;
         five_.LeaveSharedStructuresOut(sharedOnce_);
-        if (sharedOnce_) CountSharedStructuresOnce(parts);
+        if (sharedOnce_) {
+            CountSharedStructuresOnce(parts);
+            GiveBackFreedMemory();  // the workers' scratch, freed into their own heaps
+        }
         // Every table sized for the whole network at once (their memory
         // untouched until a part uses it), so that no larger part moves them.
         if (sizeLimit_ < 5) counter_.Reserve(network_.Size(), grouped_->Slots());
