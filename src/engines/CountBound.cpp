@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <unordered_map>
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/SubgraphOrbitMatrix.h"
@@ -84,12 +85,37 @@ void ForEachNodeBound(const Network& network, int sizeLimit, Visit visit) {
         }
         closer = &within[i];
     }
+    // Nodes of one degree mostly see the same largest degrees around them
+    // (a hub's, on a network with hubs): each distinct case is worked out
+    // once, up to kCases of them (about 10 MB), the rest as they come.
+    struct Case {
+        int64_t degree;
+        std::array<int64_t, 3> maxWithin;
+        bool operator==(const Case&) const = default;
+    };
+    struct HashOfCase {
+        size_t operator()(const Case& c) const {
+            uint64_t h = static_cast<uint64_t>(c.degree) * 0x9E3779B97F4A7C15ull;
+            for (int64_t m : c.maxWithin) h = (h ^ static_cast<uint64_t>(m)) * 0x9E3779B97F4A7C15ull;
+            return static_cast<size_t>(h ^ (h >> 29));
+        }
+    };
+    constexpr size_t kCases = size_t{1} << 16;
+    std::unordered_map<Case, std::array<long double, 6>, HashOfCase> worked;
     for (size_t v = 0; v < n; ++v) {
-        std::array<int64_t, 3> maxWithin{};
-        for (int i = 0; i < 3; ++i) maxWithin[i] = within[i].empty() ? 0 : within[i][v];
-        std::array<long double, 6> bounds{};
-        for (int k = 2; k <= sizeLimit; ++k) bounds[k] = CountBoundOfNode(k, degree[v], maxWithin);
-        visit(v, bounds);
+        Case c{degree[v], {}};
+        for (int i = 0; i < 3; ++i) c.maxWithin[i] = within[i].empty() ? 0 : within[i][v];
+        auto known = worked.find(c);
+        if (known == worked.end()) {
+            std::array<long double, 6> bounds{};
+            for (int k = 2; k <= sizeLimit; ++k) bounds[k] = CountBoundOfNode(k, c.degree, c.maxWithin);
+            if (worked.size() >= kCases) {
+                visit(v, bounds);
+                continue;
+            }
+            known = worked.emplace(c, bounds).first;
+        }
+        visit(v, known->second);
     }
 }
 
