@@ -60,8 +60,8 @@ int RunColorbits(int argc, char** argv) {
     if (count.colorSets > 0) CreateEngine(engineName)->Count(network, count, counts);
 
     // The table and the network are freed while the output goes to the
-    // disk: returning 1.8 GB of counts to the system takes a fifth of a
-    // second, which would otherwise follow the flush.
+    // disk: returning a large table to the system (a fifth of a second for
+    // 1.8 GB) would otherwise follow the flush.
     WriteNodeVectors(settings.outputPath, network, counts, writerThreads, [&] {
         counts = CountTable{};
         network = Network{};
