@@ -102,20 +102,17 @@ void ForEachNodeBound(const Network& network, int sizeLimit, Visit visit) {
     };
     constexpr size_t kCases = size_t{1} << 16;
     std::unordered_map<Case, std::array<long double, 6>, HashOfCase> worked;
+    auto boundsOf = [&](const Case& c) {
+        std::array<long double, 6> bounds{};
+        for (int k = 2; k <= sizeLimit; ++k) bounds[k] = CountBoundOfNode(k, c.degree, c.maxWithin);
+        return bounds;
+    };
     for (size_t v = 0; v < n; ++v) {
         Case c{degree[v], {}};
         for (int i = 0; i < 3; ++i) c.maxWithin[i] = within[i].empty() ? 0 : within[i][v];
         auto known = worked.find(c);
-        if (known == worked.end()) {
-            std::array<long double, 6> bounds{};
-            for (int k = 2; k <= sizeLimit; ++k) bounds[k] = CountBoundOfNode(k, c.degree, c.maxWithin);
-            if (worked.size() >= kCases) {
-                visit(v, bounds);
-                continue;
-            }
-            known = worked.emplace(c, bounds).first;
-        }
-        visit(v, known->second);
+        if (known == worked.end() && worked.size() < kCases) known = worked.emplace(c, boundsOf(c)).first;
+        visit(v, known != worked.end() ? known->second : boundsOf(c));
     }
 }
 

@@ -65,6 +65,38 @@ int CountedSets(const Palette& palette, int sizeLimit) {
     return sets;
 }
 
+// Per colour class (0: no colour in 1..5, c: colour c), weight(i) summed
+// over the nodes i of that class.
+template <typename Weight>
+std::array<double, 6> SumByColorClass(const Palette& palette, Weight weight) {
+    std::array<double, 6> byClass{};
+    for (size_t i = 0; i < palette.bits.size(); ++i) {
+        const uint32_t bit = palette.bits[i];
+        byClass[bit == 0 ? 0 : std::countr_zero(bit) + 1] += weight(i);
+    }
+    return byClass;
+}
+
+// What the part of colour set q holds of such sums: its colours' nodes and
+// those without a colour in 1..5, which are in every part.
+double InPart(const std::array<double, 6>& byClass, uint32_t q) {
+    double held = byClass[0];
+    for (int c = 0; c < 5; ++c) {
+        if ((q >> c) & 1) held += byClass[c + 1];
+    }
+    return held;
+}
+
+// The same summed over every part counted (the empty set's among them where
+// some node has no colour in 1..5).
+double OverEveryPart(const std::array<double, 6>& byClass, const Palette& palette, int sizeLimit) {
+    double total = palette.uncolored ? InPart(byClass, 0) : 0.0;
+    for (uint32_t q = 1; q < 32; ++q) {
+        if (Counted(q, palette, sizeLimit)) total += InPart(byClass, q);
+    }
+    return total;
+}
+
 // A node's run of 73 counts holds its counts of orbits 0..14 and every
 // five-node sum while it is lent as work space (ColorSetCounts::WorkRows).
 static_assert(15 + FiveNodeCounts::kHotSums + FiveNodeCounts::kColdSums <= kOrbitCount);
@@ -383,24 +415,11 @@ private:
     // nodes and list entries (counted as if every neighbour were in the part),
     // and the split into exact colour sets a tenth of all parts.
     void GuessWork() {
-        for (size_t i = 0; i < network_.nodes.size(); ++i) {
-            const uint32_t bit = palette_.bits[i];
-            workOfColor_[bit == 0 ? 0 : std::countr_zero(bit) + 1] += 1.0 + network_.nodes[i].neighbors.size();
-        }
-        double parts = palette_.uncolored ? PartWork(0) : 0.0;
-        for (uint32_t q = 1; q < 32; ++q) {
-            if (Counted(q, palette_, sizeLimit_)) parts += PartWork(q);
-        }
-        totalWork_ = 1.1 * parts;
+        workOfColor_ = SumByColorClass(palette_, [&](size_t i) { return 1.0 + network_.nodes[i].neighbors.size(); });
+        totalWork_ = 1.1 * OverEveryPart(workOfColor_, palette_, sizeLimit_);
     }
 
-    double PartWork(uint32_t q) const {
-        double work = workOfColor_[0];
-        for (int c = 0; c < 5; ++c) {
-            if ((q >> c) & 1) work += workOfColor_[c + 1];
-        }
-        return work;
-    }
+    double PartWork(uint32_t q) const { return InPart(workOfColor_, q); }
 
     // Shows the share done, `partDone` of the current part included.
     void ShowProgress(double partDone) {
@@ -446,25 +465,6 @@ int WorkersWhoseMarksFit(uint64_t nodes, uint64_t edges, uint64_t bytesPerNode) 
                                                std::numeric_limits<int>::max()));
 }
 
-// The neighbour slots that the parts read between them: each node's list
-// once for every counted part that holds it (a node without a colour in
-// 1..5 is in every part), so a network in five colours reads its lists
-// about sixteen times over, one colour once.
-int64_t SlotsOfEveryPart(const Network& network, const Palette& palette, int sizeLimit) {
-    std::array<int64_t, 6> slotsOfColor{};  // per colour (0: none in 1..5)
-    for (size_t i = 0; i < network.nodes.size(); ++i) {
-        const uint32_t bit = palette.bits[i];
-        slotsOfColor[bit == 0 ? 0 : std::countr_zero(bit) + 1] += static_cast<int64_t>(network.nodes[i].neighbors.size());
-    }
-    int64_t slots = palette.uncolored ? slotsOfColor[0] : 0;
-    for (uint32_t q = 1; q < 32; ++q) {
-        if (!Counted(q, palette, sizeLimit)) continue;
-        slots += slotsOfColor[0];
-        for (int c = 0; c < 5; ++c) slots += ((q >> c) & 1) != 0 ? slotsOfColor[c + 1] : 0;
-    }
-    return slots;
-}
-
 // One worker per slotsPerWorker neighbour slots that the parts read, no more
 // than whose marks fit the allowance above, and no more than fit in memory
 // beside the engine's own tables. Those (measured on the test networks, with
@@ -478,7 +478,11 @@ int WorkersFor(const Network& network, const Palette& palette, int sizeLimit, bo
     const auto nodes = static_cast<uint64_t>(network.nodes.size());
     const int marksFit = WorkersWhoseMarksFit(nodes, static_cast<uint64_t>(slots / 2),
                                               WorkerBytesPerNode(sizeLimit, severalSets));
-    const int64_t work = SlotsOfEveryPart(network, palette, sizeLimit);
+    // Each node's list read once for every counted part that holds it: a
+    // network in five colours reads its lists about sixteen times over.
+    const auto work = static_cast<int64_t>(OverEveryPart(
+        SumByColorClass(palette, [&](size_t i) { return static_cast<double>(network.nodes[i].neighbors.size()); }),
+        palette, sizeLimit));
     const int byWork = static_cast<int>(
         std::clamp<int64_t>(work / std::max<int64_t>(slotsPerWorker, 1), 1, std::min(std::max(threads, 1), marksFit)));
     const uint64_t shared = sizeLimit == 5 ? nodes * 2048 + static_cast<uint64_t>(slots) * 64
