@@ -4,7 +4,6 @@
 #include <array>
 #include <span>
 
-#include "counts/AtomicAdd.h"
 #include "edges/PartEnumerations.h"
 
 namespace {
@@ -20,45 +19,49 @@ struct Marks {
 class StructurePasses {
 public:
     StructurePasses(const PartEdgeGraph& graph, WorkerTeam& workers, EdgeStructureValues& values)
-        : graph_(graph), workers_(workers), values_(values), shared_(workers.Count() > 1) {
+        : graph_(graph), workers_(workers), values_(values) {
         marks_.reserve(static_cast<size_t>(workers.Count()));
         for (int w = 0; w < workers.Count(); ++w) marks_.emplace_back(graph.Size());
     }
 
     // Triangles, their third nodes' degrees and, beyond three nodes, the four-cliques.
     void CountTrianglesAndCliques(bool cliques) {
+        enum : int { kTriangles, kCommonDeg, kCliques };
+        WorkerAdds adds({&values_.triangles, &values_.commonDeg, &values_.cliques}, workers_, values_.addRoom);
         workers_.ForEach(graph_.Size(), [&](int worker, int64_t v) {
+            const WorkerAdder add(adds, worker);
             const auto countCliques = [&](int32_t, int32_t y, int64_t xy, EnumerationMarks& marks) {
                 if (!cliques) return;
                 ForEachFourCliqueOn(graph_, y, xy, marks,
                                     [&](int32_t, int32_t, const int64_t (&clique)[6], EnumerationMarks&) {
-                    for (const int64_t entry : clique) Add(values_.cliques[graph_.EdgeAt(entry)], 1);
+                    for (const int64_t entry : clique) add(kCliques, graph_.EdgeAt(entry), 1);
                 });
             };
             ForEachTriangleAt(graph_, static_cast<int32_t>(v), marks_[worker].enumeration,
                               [&](int32_t x, int32_t y, int32_t z, int64_t xy, int64_t xz, int64_t yz) {
-                Add(values_.triangles[graph_.EdgeAt(xy)], 1);
-                Add(values_.triangles[graph_.EdgeAt(xz)], 1);
-                Add(values_.triangles[graph_.EdgeAt(yz)], 1);
-                Add(values_.commonDeg[graph_.EdgeAt(xy)], static_cast<uint64_t>(graph_.Degree(z)));
-                Add(values_.commonDeg[graph_.EdgeAt(xz)], static_cast<uint64_t>(graph_.Degree(y)));
-                Add(values_.commonDeg[graph_.EdgeAt(yz)], static_cast<uint64_t>(graph_.Degree(x)));
+                const int32_t a = graph_.EdgeAt(xy), b = graph_.EdgeAt(xz), c = graph_.EdgeAt(yz);
+                add(kTriangles, a, 1), add(kTriangles, b, 1), add(kTriangles, c, 1);
+                add(kCommonDeg, a, static_cast<uint64_t>(graph_.Degree(z)));
+                add(kCommonDeg, b, static_cast<uint64_t>(graph_.Degree(y)));
+                add(kCommonDeg, c, static_cast<uint64_t>(graph_.Degree(x)));
             }, countCliques);
         }, Handout::Growing(64));
+        adds.Merge();
     }
 
     // With every edge's triangles known: each triangle's share of its edges' sides.
     void CountSides() {
-        std::vector<uint64_t>& t = values_.triangles;
+        const std::vector<uint64_t>& t = values_.triangles;
+        WorkerAdds adds({&values_.sides}, workers_, values_.addRoom);
         workers_.ForEach(graph_.Size(), [&](int worker, int64_t v) {
+            const WorkerAdder add(adds, worker);
             ForEachTriangleAt(graph_, static_cast<int32_t>(v), marks_[worker].enumeration,
                               [&](int32_t, int32_t, int32_t, int64_t xy, int64_t xz, int64_t yz) {
                 const int32_t a = graph_.EdgeAt(xy), b = graph_.EdgeAt(xz), c = graph_.EdgeAt(yz);
-                Add(values_.sides[a], t[b] + t[c] - 2);
-                Add(values_.sides[b], t[a] + t[c] - 2);
-                Add(values_.sides[c], t[a] + t[b] - 2);
+                add(0, a, t[b] + t[c] - 2), add(0, b, t[a] + t[c] - 2), add(0, c, t[a] + t[b] - 2);
             });
         }, Handout::Growing(64));
+        adds.Merge();
     }
 
     // Every node's degree sum and triangles (half the triangles of its edges).
@@ -80,26 +83,26 @@ public:
     // u, w above x, grouped by w; a group of k paths puts k - 1 cycles on
     // each of its paths' two edges.
     void CountFourCycles() {
+        WorkerAdds adds({&values_.cycles}, workers_, values_.addRoom);
         workers_.ForEach(graph_.Size(), [&](int worker, int64_t v) {
+            const WorkerAdder add(adds, worker);
             std::vector<uint32_t>& paths = marks_[worker].paths;
             const int32_t x = static_cast<int32_t>(v);
             ForEachUpperPath(graph_, x, [&](int64_t, int64_t, int32_t, int32_t w) { ++paths[w]; });
             ForEachUpperPath(graph_, x, [&](int64_t xu, int64_t uw, int32_t, int32_t w) {
                 if (paths[w] < 2) return;
-                Add(values_.cycles[graph_.EdgeAt(xu)], paths[w] - 1);
-                Add(values_.cycles[graph_.EdgeAt(uw)], paths[w] - 1);
+                add(0, graph_.EdgeAt(xu), paths[w] - 1), add(0, graph_.EdgeAt(uw), paths[w] - 1);
             });
             ForEachUpperPath(graph_, x, [&](int64_t, int64_t, int32_t, int32_t w) { paths[w] = 0; });
         }, Handout::UpTo(16));
+        adds.Merge();
     }
 
 private:
-    void Add(uint64_t& value, uint64_t amount) const { AddShared(value, amount, shared_); }
 
     const PartEdgeGraph& graph_;
     WorkerTeam& workers_;
     EdgeStructureValues& values_;
-    const bool shared_;
     std::vector<Marks> marks_;  // per worker
 };
 

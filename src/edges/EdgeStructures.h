@@ -12,18 +12,20 @@
 // lowest-numbered node x as a pair of two-step paths x-u-w with u and w above
 // x ending at the same w. Nodes are handed to the workers; an edge may take
 // shares from several at once, so with more than one worker the per-edge
-// adds are atomic. Values are kept by the part's edge number (PartEdgeGraph).
+// adds go through WorkerAdds. Values are kept by the part's edge number (PartEdgeGraph).
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "edges/PartEdgeGraph.h"
+#include "edges/WorkerAdds.h"
 #include "util/WorkerTeam.h"
 
 struct EdgeStructureValues {
     std::vector<uint64_t> triangles, commonDeg, sides, cycles, cliques;  // by edge
     std::vector<uint64_t> degreeSum, nodeTriangles;                      // by node
+    WorkerAddRoom addRoom;  // the workers' copies for the passes' adds, here and in the five-node passes
 };
 
 // Counts everything above for `graph`; `sizeLimit` 3 needs only the

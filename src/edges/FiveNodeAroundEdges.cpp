@@ -8,6 +8,11 @@
 
 namespace five_node_edges {
 
+namespace {
+// The values CountAroundEdges adds to, in its WorkerAdds.
+enum : int { kJoinedPairSides, kWheelRims, kNearCliqueOuter, kEntryShares };
+}  // namespace
+
 // The copies around each edge xy with two common neighbours or more (the
 // set K): with c(a) the neighbours of a in K, the K2,3s with a joined
 // triple pair, the wheels and the five-cliques less an edge that have
@@ -15,13 +20,18 @@ namespace five_node_edges {
 // The lone nodes' edges a-m are met from m's list: their shares are
 // gathered by list entry (entryShares_).
 void FivePasses::CountAroundEdges() {
+    WorkerAdds adds({&v_.joinedPairSides, &v_.wheelRims2, &v_.nearCliqueOuter2, &entryShares_}, workers_,
+                    lower_.addRoom);
     ForEachNode([&](int worker, int32_t x) {
         const std::span<const int32_t> earlier = graph_.Earlier(x);
         for (size_t k = 0; k < earlier.size(); ++k) {
             const int64_t xy = graph_.First(x) + static_cast<int64_t>(k);
-            if (t_[graph_.EdgeAt(xy)] >= 2) CountAroundEdge(x, earlier[k], xy, marks_[static_cast<size_t>(worker)]);
+            if (t_[graph_.EdgeAt(xy)] >= 2) {
+                CountAroundEdge(x, earlier[k], xy, marks_[static_cast<size_t>(worker)], {adds, worker});
+            }
         }
     });
+    adds.Merge();
     AddEntrySharesTo(v_.joinedLone);
 }
 
@@ -39,7 +49,7 @@ void FivePasses::CountAroundEdges() {
 //   node of the missing edge of a five-clique less an edge whose full
 //   triangle is x, y, a (each such edge met twice, from the two full
 //   edges at its full end).
-void FivePasses::CountAroundEdge(int32_t x, int32_t y, int64_t xy, FiveMarks& m) {
+void FivePasses::CountAroundEdge(int32_t x, int32_t y, int64_t xy, FiveMarks& m, WorkerAdder add) {
     MarkAroundEdge(x, y, m);
     const auto pairsAt = [&](int32_t a) { return PairsOf(m.around[a] & kCountBits); };
     uint64_t inner = 0, joinedPair = 0, spokes = 0;
@@ -51,11 +61,12 @@ void FivePasses::CountAroundEdge(int32_t x, int32_t y, int64_t xy, FiveMarks& m)
     for (const int32_t a : graph_.Neighbors(y)) spokes += a == x ? 0 : pairsAt(a);
     const int32_t e = graph_.EdgeAt(xy);
     v_.nearCliqueInner[e] = inner, v_.joinedPair[e] = joinedPair, v_.wheelSpokes[e] = spokes;
-    for (const Member& member : m.members) ShareAroundMember(x, y, member, m);
+    for (const Member& member : m.members) ShareAroundMember(x, y, member, m, add);
     UnmarkAroundEdge(x, y, m);
 }
 
-void FivePasses::ShareAroundMember(int32_t x, int32_t y, const Member& member, const FiveMarks& m) {
+void FivePasses::ShareAroundMember(int32_t x, int32_t y, const Member& member, const FiveMarks& m,
+                                   WorkerAdder add) {
     uint64_t pairSides = 0, rimAtY = 0, rimAtX = 0, outer = 0;
     const std::span<const int32_t> list = graph_.Neighbors(member.node);
     for (size_t j = 0; j < list.size(); ++j) {
@@ -64,16 +75,16 @@ void FivePasses::ShareAroundMember(int32_t x, int32_t y, const Member& member, c
         const uint64_t count = around & kCountBits;
         if (count < 2 || a == x || a == y) continue;
         const uint64_t choices = count - 1;
-        Add(entryShares_[static_cast<size_t>(graph_.First(member.node)) + j], choices);
+        add(kEntryShares, graph_.First(member.node) + static_cast<int64_t>(j), choices);
         pairSides += choices;
         if ((around & kNearX) != 0) rimAtY += choices;
         if ((around & kNearY) != 0) rimAtX += choices;
         if ((around & kMember) != 0) outer += choices;
     }
     const int32_t toX = graph_.EdgeAt(member.fromX), toY = graph_.EdgeAt(member.fromY);
-    Add(v_.joinedPairSides[toX], pairSides), Add(v_.joinedPairSides[toY], pairSides);
-    Add(v_.wheelRims2[toY], rimAtY), Add(v_.wheelRims2[toX], rimAtX);
-    Add(v_.nearCliqueOuter2[toX], outer), Add(v_.nearCliqueOuter2[toY], outer);
+    add(kJoinedPairSides, toX, pairSides), add(kJoinedPairSides, toY, pairSides);
+    add(kWheelRims, toY, rimAtY), add(kWheelRims, toX, rimAtX);
+    add(kNearCliqueOuter, toX, outer), add(kNearCliqueOuter, toY, outer);
 }
 
 // Marks N(x) and N(y), lists their common members (merging the two

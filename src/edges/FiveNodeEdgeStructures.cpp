@@ -9,6 +9,14 @@
 
 namespace five_node_edges {
 
+namespace {
+// The values of CountTriangleSums, in its WorkerAdds.
+enum : int {
+    kCommonS1, kCommonSquare, kCommonTriangles, kTriangleProduct, kSideDeg, kSideCommonDeg, kSideCycles, kSideSquare,
+    kSideCliques, kSide
+};
+}  // namespace
+
 FivePasses::FivePasses(const PartEdgeGraph& graph, EdgeStructureValues& lower, WorkerTeam& workers,
                        FiveNodeEdgeValues& values)
     : graph_(graph), lower_(lower), t_(lower.triangles), workers_(workers), v_(values),
@@ -47,11 +55,16 @@ void FivePasses::SumNodes() {
 
 // Every triangle's shares of its edges' sums over common neighbours.
 void FivePasses::CountTriangleSums() {
-    ForEachTriangle([&](int32_t x, int32_t y, int32_t z, int32_t xy, int32_t xz, int32_t yz) {
-        ShareWithEdge(x, y, z, xy, xz, yz);
-        ShareWithEdge(x, z, y, xz, xy, yz);
-        ShareWithEdge(y, z, x, yz, xy, xz);
+    WorkerAdds adds({&v_.commonS1, &v_.commonSquare, &v_.commonTriangles, &v_.triangleProduct, &v_.sideDeg,
+                     &v_.sideCommonDeg, &v_.sideCycles, &v_.sideSquare, &v_.sideCliques, &v_.side},
+                    workers_, lower_.addRoom);
+    ForEachTriangle([&](int worker, int32_t x, int32_t y, int32_t z, int32_t xy, int32_t xz, int32_t yz) {
+        const WorkerAdder add(adds, worker);
+        ShareWithEdge(x, y, z, xy, xz, yz, add);
+        ShareWithEdge(x, z, y, xz, xy, yz, add);
+        ShareWithEdge(y, z, x, yz, xy, xz, add);
     });
+    adds.Merge();
 }
 
 // With `side` known: each node's triangles' opposite edges, and the sums of sides over common neighbours.
@@ -64,26 +77,31 @@ void FivePasses::CountSidesOfSides() {
         }
         v_.nodes[x].opposite = sides / 2;
     });
-    ForEachTriangle([&](int32_t x, int32_t y, int32_t z, int32_t xy, int32_t xz, int32_t yz) {
-        ShareSides(x, y, z, xy, xz, yz);
-        ShareSides(x, z, y, xz, xy, yz);
-        ShareSides(y, z, x, yz, xy, xz);
+    WorkerAdds adds({&v_.sideOfSides, &v_.sideOfSidesBack}, workers_, lower_.addRoom);
+    ForEachTriangle([&](int worker, int32_t x, int32_t y, int32_t z, int32_t xy, int32_t xz, int32_t yz) {
+        const WorkerAdder add(adds, worker);
+        ShareSides(x, y, z, xy, xz, yz, add);
+        ShareSides(x, z, y, xz, xy, yz, add);
+        ShareSides(y, z, x, yz, xy, xz, add);
     });
+    adds.Merge();
 }
 
 // Every four-clique's shares of its edges' sums, and every five-clique.
 void FivePasses::CountCliqueSums() {
+    WorkerAdds adds({&v_.cliqueDeg, &v_.cliqueOpposite, &v_.cliqueTri, &v_.fiveCliques}, workers_, lower_.addRoom);
     ForEachNode([&](int worker, int32_t node) {
         ForEachTriangleAt(graph_, node, marks_[static_cast<size_t>(worker)].enumeration,
                           [](int32_t, int32_t, int32_t, int64_t, int64_t, int64_t) {},
                           [&](int32_t x, int32_t y, int64_t xy, EnumerationMarks& marks) {
             ForEachFourCliqueOn(graph_, y, xy, marks,
                                 [&](int32_t z, int32_t w, const int64_t (&clique)[6], EnumerationMarks& inner) {
-                ShareClique({x, y, z, w}, clique);
-                CountFiveCliques(w, clique, inner);
+                ShareClique({x, y, z, w}, clique, adds, worker);
+                CountFiveCliques(w, clique, inner, adds, worker);
             });
         });
     });
+    adds.Merge();
 }
 
 std::array<std::vector<uint64_t>*, 27> FivePasses::ByEdge() {
@@ -106,37 +124,39 @@ void FivePasses::AddEntrySharesTo(std::vector<uint64_t>& byEdge) {
 }
 
 // The triangle pqh's share of edge pq (e) and its directions, from the edges ph and qh.
-void FivePasses::ShareWithEdge(int32_t p, int32_t q, int32_t h, int32_t e, int32_t ph, int32_t qh) {
-    Add(v_.commonS1[e], lower_.degreeSum[h]);
-    Add(v_.commonSquare[e], Degree(h) * Degree(h));
-    Add(v_.commonTriangles[e], lower_.nodeTriangles[h]);
-    Add(v_.triangleProduct[e], t_[ph] * t_[qh]);
-    ShareWithDirection(e, DirectionOf(e, p, q), h, qh);
-    ShareWithDirection(e, DirectionOf(e, q, p), h, ph);
+void FivePasses::ShareWithEdge(int32_t p, int32_t q, int32_t h, int32_t e, int32_t ph, int32_t qh,
+                               WorkerAdder add) {
+    add(kCommonS1, e, lower_.degreeSum[h]);
+    add(kCommonSquare, e, Degree(h) * Degree(h));
+    add(kCommonTriangles, e, lower_.nodeTriangles[h]);
+    add(kTriangleProduct, e, t_[ph] * t_[qh]);
+    ShareWithDirection(e, DirectionOf(e, p, q), h, qh, add);
+    ShareWithDirection(e, DirectionOf(e, q, p), h, ph, add);
 }
 
 // Direction u->v of edge e with common neighbour h, from the edge vh
 // (the values other than `side` are kept summed over both directions).
-void FivePasses::ShareWithDirection(int32_t e, int64_t direction, int32_t h, int32_t vh) {
+void FivePasses::ShareWithDirection(int32_t e, int64_t direction, int32_t h, int32_t vh, WorkerAdder add) {
     const uint64_t t = t_[vh];
-    Add(v_.side[direction], t);
-    Add(v_.sideDeg[e], t * Degree(h));
-    Add(v_.sideCommonDeg[e], lower_.commonDeg[vh]);
-    Add(v_.sideCycles[e], lower_.cycles[vh]);
-    Add(v_.sideSquare[e], t * t);
-    Add(v_.sideCliques[e], lower_.cliques[vh]);
+    add(kSide, direction, t);
+    add(kSideDeg, e, t * Degree(h));
+    add(kSideCommonDeg, e, lower_.commonDeg[vh]);
+    add(kSideCycles, e, lower_.cycles[vh]);
+    add(kSideSquare, e, t * t);
+    add(kSideCliques, e, lower_.cliques[vh]);
 }
 
-void FivePasses::ShareSides(int32_t p, int32_t q, int32_t h, int32_t e, int32_t ph, int32_t qh) {
-    Add(v_.sideOfSides[e], v_.side[DirectionOf(qh, q, h)] + v_.side[DirectionOf(ph, p, h)]);
-    Add(v_.sideOfSidesBack[e], v_.side[DirectionOf(qh, h, q)] + v_.side[DirectionOf(ph, h, p)]);
+void FivePasses::ShareSides(int32_t p, int32_t q, int32_t h, int32_t e, int32_t ph, int32_t qh, WorkerAdder add) {
+    add(0, e, v_.side[DirectionOf(qh, q, h)] + v_.side[DirectionOf(ph, p, h)]);
+    add(1, e, v_.side[DirectionOf(qh, h, q)] + v_.side[DirectionOf(ph, h, p)]);
 }
 
 // The four-clique of `nodes` (x, y, z, w) with the entries {xy, xz, yz,
 // xw, yw, zw}: each edge pq, with the other two nodes r and s, takes
 // d(r) + d(s), t(r, s) and, per direction, the triangles on the edges
 // from its head to r and s.
-void FivePasses::ShareClique(const std::array<int32_t, 4>& nodes, const int64_t (&clique)[6]) {
+void FivePasses::ShareClique(const std::array<int32_t, 4>& nodes, const int64_t (&clique)[6], WorkerAdds& adds,
+                             int worker) {
     std::array<std::array<int32_t, 4>, 4> edge{};
     constexpr int kEnds[6][2] = {{0, 1}, {0, 2}, {1, 2}, {0, 3}, {1, 3}, {2, 3}};
     for (int i = 0; i < 6; ++i) {
@@ -147,16 +167,17 @@ void FivePasses::ShareClique(const std::array<int32_t, 4>& nodes, const int64_t 
         while (r == p || r == q) ++r;
         const int s = 6 - p - q - r;
         const int32_t e = edge[p][q];
-        Add(v_.cliqueDeg[e], Degree(nodes[r]) + Degree(nodes[s]));
-        Add(v_.cliqueOpposite[e], t_[edge[r][s]]);
-        Add(v_.cliqueTri[e], t_[edge[q][r]] + t_[edge[q][s]] + t_[edge[p][r]] + t_[edge[p][s]]);
+        adds.Add(worker, 0, e, Degree(nodes[r]) + Degree(nodes[s]));
+        adds.Add(worker, 1, e, t_[edge[r][s]]);
+        adds.Add(worker, 2, e, t_[edge[q][r]] + t_[edge[q][s]] + t_[edge[p][r]] + t_[edge[p][s]]);
     }
 }
 
 // The five-cliques on the four-clique w < z < y < x: its fifth node v < w
 // is a common earlier neighbour of x, y and z (marked in ofLowest) that
 // w joins.
-void FivePasses::CountFiveCliques(int32_t w, const int64_t (&clique)[6], const EnumerationMarks& marks) {
+void FivePasses::CountFiveCliques(int32_t w, const int64_t (&clique)[6], const EnumerationMarks& marks,
+                                  WorkerAdds& adds, int worker) {
     const std::span<const int32_t> ofW = graph_.Earlier(w);
     uint64_t fifths = 0;
     for (size_t j = 0; j < ofW.size(); ++j) {
@@ -165,11 +186,11 @@ void FivePasses::CountFiveCliques(int32_t w, const int64_t (&clique)[6], const E
         ++fifths;
         for (const int64_t entry : {marks.ofHighest[v] - 1, marks.ofMiddle[v] - 1, marks.ofLowest[v] - 1,
                                     graph_.First(w) + static_cast<int64_t>(j)}) {
-            Add(v_.fiveCliques[graph_.EdgeAt(entry)], 1);
+            adds.Add(worker, 3, graph_.EdgeAt(entry), 1);
         }
     }
     if (fifths == 0) return;
-    for (const int64_t entry : clique) Add(v_.fiveCliques[graph_.EdgeAt(entry)], fifths);
+    for (const int64_t entry : clique) adds.Add(worker, 3, graph_.EdgeAt(entry), fifths);
 }
 
 }  // namespace five_node_edges

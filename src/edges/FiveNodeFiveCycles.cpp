@@ -23,7 +23,9 @@ namespace five_node_edges {
 // neighbour is a triangle above x at a neighbour of x: they are taken
 // away per triangle (TakeAwayCommonClosings).
 void FivePasses::CountFiveCycles() {
+    WorkerAdds adds({&v_.fiveCycles, &entryShares_}, workers_, lower_.addRoom);
     ForEachNode([&](int worker, int32_t x) {
+        const WorkerAdder add(adds, worker);
         FiveMarks& m = marks_[static_cast<size_t>(worker)];
         m.touched.clear();
         ForEachUpperPath(graph_, x, [&](int64_t, int64_t, int32_t, int32_t w) {
@@ -32,7 +34,7 @@ void FivePasses::CountFiveCycles() {
         const std::span<const int32_t> list = graph_.Neighbors(x);
         const size_t above = graph_.Earlier(x).size();
         for (size_t k = above; k < list.size(); ++k) m.ends[list[k]].joined = 1;
-        for (const int32_t b : m.touched) SumAroundMiddle(x, b, m);
+        for (const int32_t b : m.touched) SumAroundMiddle(x, b, m, add);
         for (size_t k = above; k < list.size(); ++k) {
             const int32_t a = list[k];
             const uint64_t qa = m.ends[a].count;
@@ -41,14 +43,15 @@ void FivePasses::CountFiveCycles() {
             const size_t from = static_cast<size_t>(std::upper_bound(ofA.begin(), ofA.end(), x) - ofA.begin());
             for (size_t j = from; j < ofA.size(); ++j) {
                 const uint64_t closings = m.ends[ofA[j]].closing - qa;
-                Add(entryShares_[static_cast<size_t>(graph_.First(a)) + j], closings);
+                add(1, graph_.First(a) + static_cast<int64_t>(j), closings);
                 throughA += closings;
             }
-            Add(v_.fiveCycles[graph_.EdgeAt(graph_.First(x) + static_cast<int64_t>(k))], throughA);
+            add(0, graph_.EdgeAt(graph_.First(x) + static_cast<int64_t>(k)), throughA);
         }
         for (size_t k = above; k < list.size(); ++k) m.ends[list[k]].joined = 0;
         for (const int32_t b : m.touched) m.ends[b].count = 0, m.ends[b].closing = 0;
     });
+    adds.Merge();
     AddEntrySharesTo(v_.fiveCycles);
 }
 
@@ -64,17 +67,20 @@ void FivePasses::CountFiveCycles() {
 // x-p-c through b): those are marked on m's slot in p's list, or counted
 // in `lowest` for p = m, and summed along p's earlier neighbours.
 void FivePasses::TakeAwayCommonClosings() {
-    ForEachTriangleEntries([&](int32_t x, int32_t y, int32_t z, int64_t xy, int64_t xz, int64_t yz) {
+    WorkerAdds adds({&v_.fiveCycles}, workers_, lower_.addRoom);
+    ForEachTriangleEntries([&](int worker, int32_t x, int32_t y, int32_t z, int64_t xy, int64_t xz, int64_t yz) {
+        const WorkerAdder add(adds, worker);
         const uint64_t px = static_cast<uint64_t>(xz - graph_.First(x));
         const uint64_t py = static_cast<uint64_t>(yz - graph_.First(y));
         const uint64_t pz = static_cast<uint64_t>(graph_.Earlier(z).size());
-        Add(v_.fiveCycles[graph_.EdgeAt(xy)], 0 - (px + py + pz));
-        Add(v_.fiveCycles[graph_.EdgeAt(xz)], 0 - (px + pz + py));
-        Add(v_.fiveCycles[graph_.EdgeAt(yz)], 0 - (py + pz + px));
+        add(0, graph_.EdgeAt(xy), 0 - (px + py + pz));
+        add(0, graph_.EdgeAt(xz), 0 - (px + pz + py));
+        add(0, graph_.EdgeAt(yz), 0 - (py + pz + px));
         AddMark(lowestAt_[static_cast<size_t>(xz)], 1);
         AddMark(lowestAt_[static_cast<size_t>(yz)], 1);
         AddMark(lowestOf_[static_cast<size_t>(z)], 1);
     });
+    adds.Merge();
     ForEachNode([&](int, int32_t p) {
         const std::span<const int32_t> earlier = graph_.Earlier(p);
         uint64_t above = lowestOf_[static_cast<size_t>(p)];
@@ -91,7 +97,7 @@ void FivePasses::TakeAwayCommonClosings() {
 // adds q(c) to R(b) and q(b) to R(c)) and the five-cycles on those edges;
 // where b is joined to x, K(b) - 1 taken from its closing (in any order:
 // it is a sum).
-void FivePasses::SumAroundMiddle(int32_t x, int32_t b, FiveMarks& m) {
+void FivePasses::SumAroundMiddle(int32_t x, int32_t b, FiveMarks& m, WorkerAdder add) {
     const std::span<const int32_t> ofB = graph_.Neighbors(b);
     const size_t fromB = graph_.Earlier(b).size();
     const uint64_t qb = m.ends[b].count;
@@ -103,7 +109,7 @@ void FivePasses::SumAroundMiddle(int32_t x, int32_t b, FiveMarks& m) {
         sum += q;
         m.ends[c].closing += qb;
         const uint64_t pairs = (qb - m.ends[c].joined) * (q - m.ends[b].joined);
-        if (pairs != 0) Add(v_.fiveCycles[graph_.EdgeAt(graph_.First(b) + static_cast<int64_t>(j))], pairs);
+        if (pairs != 0) add(0, graph_.EdgeAt(graph_.First(b) + static_cast<int64_t>(j)), pairs);
     }
     m.ends[b].closing += sum;
     if (m.ends[b].joined != 0) {

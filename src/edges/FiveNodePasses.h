@@ -17,6 +17,7 @@
 #include "edges/FiveNodeEdgeStructures.h"
 #include "edges/PartEnumerations.h"
 #include "edges/PartEdgeGraph.h"
+#include "edges/WorkerAdds.h"
 #include "util/WorkerTeam.h"
 
 namespace five_node_edges {
@@ -92,24 +93,25 @@ private:
     // FiveNodeEdgeStructures.cpp: the node sums, the triangles' and cliques' sums
     std::array<std::vector<uint64_t>*, 27> ByEdge();
     void AddEntrySharesTo(std::vector<uint64_t>& byEdge);
-    void ShareWithEdge(int32_t p, int32_t q, int32_t h, int32_t e, int32_t ph, int32_t qh);
-    void ShareWithDirection(int32_t e, int64_t direction, int32_t h, int32_t vh);
-    void ShareSides(int32_t p, int32_t q, int32_t h, int32_t e, int32_t ph, int32_t qh);
-    void ShareClique(const std::array<int32_t, 4>& nodes, const int64_t (&clique)[6]);
-    void CountFiveCliques(int32_t w, const int64_t (&clique)[6], const EnumerationMarks& marks);
+    void ShareWithEdge(int32_t p, int32_t q, int32_t h, int32_t e, int32_t ph, int32_t qh, WorkerAdder add);
+    void ShareWithDirection(int32_t e, int64_t direction, int32_t h, int32_t vh, WorkerAdder add);
+    void ShareSides(int32_t p, int32_t q, int32_t h, int32_t e, int32_t ph, int32_t qh, WorkerAdder add);
+    void ShareClique(const std::array<int32_t, 4>& nodes, const int64_t (&clique)[6], WorkerAdds& adds, int worker);
+    void CountFiveCliques(int32_t w, const int64_t (&clique)[6], const EnumerationMarks& marks, WorkerAdds& adds,
+                          int worker);
 
     // FiveNodeUpperGroups.cpp
     void GroupUpperPaths(int32_t x, FiveMarks& m);
-    void ShareGroup(int32_t x, int32_t w, const FiveMarks& m);
-    void K23sAtMiddle(int32_t x, int32_t p, int64_t xp, FiveMarks& m);
-    void ShareCycles(int32_t x, int32_t u, int32_t w, int32_t xu, int32_t uw, const CycleGroup& g);
+    void ShareGroup(int32_t x, int32_t w, const FiveMarks& m, WorkerAdder add);
+    void K23sAtMiddle(int32_t x, int32_t p, int64_t xp, FiveMarks& m, WorkerAdder add);
+    void ShareCycles(int32_t x, int32_t u, int32_t w, int32_t xu, int32_t uw, const CycleGroup& g, WorkerAdder add);
 
     // FiveNodeFiveCycles.cpp
-    void SumAroundMiddle(int32_t x, int32_t b, FiveMarks& m);
+    void SumAroundMiddle(int32_t x, int32_t b, FiveMarks& m, WorkerAdder add);
 
     // FiveNodeAroundEdges.cpp
-    void CountAroundEdge(int32_t x, int32_t y, int64_t xy, FiveMarks& m);
-    void ShareAroundMember(int32_t x, int32_t y, const Member& member, const FiveMarks& m);
+    void CountAroundEdge(int32_t x, int32_t y, int64_t xy, FiveMarks& m, WorkerAdder add);
+    void ShareAroundMember(int32_t x, int32_t y, const Member& member, const FiveMarks& m, WorkerAdder add);
     void MarkAroundEdge(int32_t x, int32_t y, FiveMarks& m);
     void UnmarkAroundEdge(int32_t x, int32_t y, FiveMarks& m);
 
@@ -123,22 +125,25 @@ private:
                          Handout::UpTo(16));
     }
 
-    // Every triangle once, as visit(x, y, z, edge xy, edge xz, edge yz).
+    // Every triangle once, as visit(worker, x, y, z, edge xy, edge xz, edge yz).
     template <typename Visit>
     void ForEachTriangle(Visit visit) {
         ForEachNode([&](int worker, int32_t x) {
             ForEachTriangleAt(graph_, x, marks_[static_cast<size_t>(worker)].enumeration,
                               [&](int32_t a, int32_t b, int32_t c, int64_t ab, int64_t ac, int64_t bc) {
-                visit(a, b, c, graph_.EdgeAt(ab), graph_.EdgeAt(ac), graph_.EdgeAt(bc));
+                visit(worker, a, b, c, graph_.EdgeAt(ab), graph_.EdgeAt(ac), graph_.EdgeAt(bc));
             });
         });
     }
 
-    // Every triangle once, as visit(x, y, z, entry xy, entry xz, entry yz), z < y < x.
+    // Every triangle once, as visit(worker, x, y, z, entry xy, entry xz, entry yz), z < y < x.
     template <typename Visit>
     void ForEachTriangleEntries(Visit visit) {
         ForEachNode([&](int worker, int32_t x) {
-            ForEachTriangleAt(graph_, x, marks_[static_cast<size_t>(worker)].enumeration, visit);
+            ForEachTriangleAt(graph_, x, marks_[static_cast<size_t>(worker)].enumeration,
+                              [&](int32_t a, int32_t b, int32_t c, int64_t ab, int64_t ac, int64_t bc) {
+                visit(worker, a, b, c, ab, ac, bc);
+            });
         });
     }
 

@@ -9,6 +9,11 @@
 
 namespace five_node_edges {
 
+namespace {
+// The values CountUpperGroups adds to, in its WorkerAdds.
+enum : int { kK23, kCycles, kCycleDeg, kCycleTri, kCycleOpposite, kEntryShares };
+}  // namespace
+
 // From each node x, the two-step paths x-u-w above x in groups by
 // their end w (members u), for the four-cycles and the K2,3s whose
 // lowest node is x.
@@ -26,18 +31,22 @@ namespace five_node_edges {
 //   C(c(p, q), 2) of them for each q, the edge r-p in c(p, q) - 1 for
 //   each q in r's group (K23sAtMiddle).
 void FivePasses::CountUpperGroups() {
+    WorkerAdds adds({&v_.k23, &lower_.cycles, &v_.cycleDeg, &v_.cycleTri, &v_.cycleOpposite, &entryShares_}, workers_,
+                    lower_.addRoom);
     ForEachNode([&](int worker, int32_t x) {
+        const WorkerAdder add(adds, worker);
         FiveMarks& m = marks_[static_cast<size_t>(worker)];
         GroupUpperPaths(x, m);
         for (const int32_t w : m.touched) {
-            if (m.ends[w].count >= 2) ShareGroup(x, w, m);
+            if (m.ends[w].count >= 2) ShareGroup(x, w, m, add);
         }
         const std::span<const int32_t> list = graph_.Neighbors(x);
         for (size_t k = graph_.Earlier(x).size(); k < list.size(); ++k) {
-            K23sAtMiddle(x, list[k], graph_.First(x) + static_cast<int64_t>(k), m);
+            K23sAtMiddle(x, list[k], graph_.First(x) + static_cast<int64_t>(k), m, add);
         }
         for (const int32_t w : m.touched) m.ends[w].count = 0;
     });
+    adds.Merge();
     AddEntrySharesTo(v_.k23);
 }
 
@@ -59,7 +68,7 @@ void FivePasses::GroupUpperPaths(int32_t x, FiveMarks& m) {
 
 // Group w of x's upper paths (two members or more): its four-cycles and
 // the K2,3s with poles x and w.
-void FivePasses::ShareGroup(int32_t x, int32_t w, const FiveMarks& m) {
+void FivePasses::ShareGroup(int32_t x, int32_t w, const FiveMarks& m, WorkerAdder add) {
     const std::span<const FiveMarks::UpperPath> members(m.paths.data() + m.ends[w].groupStart, m.ends[w].count);
     CycleGroup group{members.size(), 0, 0, 0};
     for (const FiveMarks::UpperPath& path : members) {
@@ -69,15 +78,15 @@ void FivePasses::ShareGroup(int32_t x, int32_t w, const FiveMarks& m) {
     const uint64_t k23s = PairsOf(group.size - 1);
     for (const FiveMarks::UpperPath& path : members) {
         const int32_t xu = graph_.EdgeAt(path.xu), uw = graph_.EdgeAt(path.uw);
-        ShareCycles(x, path.u, w, xu, uw, group);
-        if (k23s != 0) Add(v_.k23[xu], k23s), Add(v_.k23[uw], k23s);
+        ShareCycles(x, path.u, w, xu, uw, group, add);
+        if (k23s != 0) add(kK23, xu, k23s), add(kK23, uw, k23s);
     }
 }
 
 // The K2,3s whose lowest node x is a middle and p (above x) a pole:
 // near[q] = c(p, q) for the other poles q, from the groups of the ends r
 // of the paths x-p-r.
-void FivePasses::K23sAtMiddle(int32_t x, int32_t p, int64_t xp, FiveMarks& m) {
+void FivePasses::K23sAtMiddle(int32_t x, int32_t p, int64_t xp, FiveMarks& m, WorkerAdder add) {
     const std::span<const int32_t> ofP = graph_.Neighbors(p);
     const size_t from = static_cast<size_t>(std::upper_bound(ofP.begin(), ofP.end(), x) - ofP.begin());
     m.poles.clear();
@@ -91,7 +100,7 @@ void FivePasses::K23sAtMiddle(int32_t x, int32_t p, int64_t xp, FiveMarks& m) {
     if (m.poles.empty()) return;
     uint64_t atX = 0;
     for (const int32_t q : m.poles) atX += PairsOf(m.near[q]);
-    Add(v_.k23[graph_.EdgeAt(xp)], atX);
+    add(kK23, graph_.EdgeAt(xp), atX);
     for (size_t j = from; j < ofP.size(); ++j) {
         const int32_t r = ofP[j];
         uint64_t atR = 0;
@@ -99,23 +108,24 @@ void FivePasses::K23sAtMiddle(int32_t x, int32_t p, int64_t xp, FiveMarks& m) {
             const int32_t q = m.paths[i].u;
             if (q != p) atR += m.near[q] - 1;
         }
-        if (atR != 0) Add(entryShares_[static_cast<size_t>(graph_.First(p)) + j], atR);
+        if (atR != 0) add(kEntryShares, graph_.First(p) + static_cast<int64_t>(j), atR);
     }
     for (const int32_t q : m.poles) m.near[q] = 0;
 }
 
 // The cycles x-u-w-u' of u's group (k paths to w) through the edges xu and uw.
-void FivePasses::ShareCycles(int32_t x, int32_t u, int32_t w, int32_t xu, int32_t uw, const CycleGroup& g) {
+void FivePasses::ShareCycles(int32_t x, int32_t u, int32_t w, int32_t xu, int32_t uw, const CycleGroup& g,
+                             WorkerAdder add) {
     const uint64_t others = g.size - 1;
     const uint64_t otherDegrees = g.degrees - Degree(u);
     const uint64_t otherFirst = g.firstTri - t_[xu], otherSecond = g.secondTri - t_[uw];
-    Add(lower_.cycles[xu], others), Add(lower_.cycles[uw], others);
-    Add(v_.cycleDeg[xu], others * Degree(w) + otherDegrees);
-    Add(v_.cycleTri[xu], others * t_[uw] + otherFirst);
-    Add(v_.cycleOpposite[xu], otherSecond);
-    Add(v_.cycleDeg[uw], otherDegrees + others * Degree(x));
-    Add(v_.cycleTri[uw], otherSecond + others * t_[xu]);
-    Add(v_.cycleOpposite[uw], otherFirst);
+    add(kCycles, xu, others), add(kCycles, uw, others);
+    add(kCycleDeg, xu, others * Degree(w) + otherDegrees);
+    add(kCycleTri, xu, others * t_[uw] + otherFirst);
+    add(kCycleOpposite, xu, otherSecond);
+    add(kCycleDeg, uw, otherDegrees + others * Degree(x));
+    add(kCycleTri, uw, otherSecond + others * t_[xu]);
+    add(kCycleOpposite, uw, otherFirst);
 }
 
 }  // namespace five_node_edges
