@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 #include <span>
 
 #include "edges/PartEnumerations.h"
@@ -118,6 +119,8 @@ void CountEdgeStructures(const PartEdgeGraph& graph, int sizeLimit, WorkerTeam& 
     StructurePasses passes(graph, workers, values);
     const bool four = sizeLimit >= 4;
     passes.CountTrianglesAndCliques(four);
+    values.addRoom.SetCrowded(std::accumulate(values.triangles.begin(), values.triangles.end(), uint64_t{0}),
+                              graph.EdgeCount());
     if (!four) return;
     passes.CountSides();
     passes.SumNodes();

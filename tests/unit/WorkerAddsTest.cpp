@@ -16,6 +16,7 @@ namespace {
 struct Case {
     int workers;
     uint64_t roomBytesPerWorker;  // 0: every index atomic; small: a few indices copied; large: all
+    bool crowded;                 // false: no copies
 };
 
 constexpr int64_t kAdds = 5000, kEdges = 301;
@@ -38,10 +39,12 @@ void RunPass(WorkerTeam& team, WorkerAddRoom& room, int pass, std::vector<uint64
 }
 
 TEST(WorkerAdds, SumsAreThePlainSumsForEveryTeamAndRoom) {
-    const std::vector<Case> cases = {{1, 0}, {2, 0}, {4, 0}, {3, 64}, {4, 1000}, {2, 1 << 20}, {5, 1 << 20}};
+    const std::vector<Case> cases = {{1, 1 << 20, true}, {2, 0, true},       {4, 0, true},      {3, 64, true},
+                                     {4, 1000, true},    {2, 1 << 20, true}, {5, 1 << 20, true}, {5, 1 << 20, false}};
     for (const Case& c : cases) {
         WorkerTeam team(c.workers);
         WorkerAddRoom room(c.roomBytesPerWorker);
+        room.SetCrowded(c.crowded ? 4 * kEdges : 0, kEdges);
         std::vector<uint64_t> byEdge(kEdges, 0), byEntry(2 * kEdges, 0), wantEdge(kEdges, 0),
             wantEntry(2 * kEdges, 0);
         for (int pass = 0; pass < 3; ++pass) {
