@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <vector>
 
 #include "catalogue/EdgeOrbits.h"
+#include "counts/AtomicAdd.h"
 #include "counts/ColorParts.h"
 #include "counts/ColorSetMobius.h"
 #include "edges/EdgeStructures.h"
+#include "edges/FiveNodeColorBins.h"
 #include "edges/FiveNodeEdgeOrbits.h"
 #include "edges/FiveNodeEdgeStructures.h"
 #include "edges/LowerEdgeOrbits.h"
@@ -31,8 +34,16 @@ public:
                         ranked_.graph.Degree(0) > kLargestNarrowFiveNodeDegree) {}
 
     void CountEveryPart() {
-        const std::vector<uint32_t> parts = PartsToCount(palette_, sizeLimit_);
+        std::vector<uint32_t> parts = PartsToCount(palette_, sizeLimit_);
         if (palette_.uncolored) uncolored_.assign(static_cast<size_t>(edges_ * orbits_), Count{0});
+        binned_ = sizeLimit_ == 5 && !palette_.uncolored && parts.size() > 1;
+        if (binned_) {
+            CountBinnedCopies();
+            // A part overwrites the exact sets' bins at its own set, which no
+            // part after it reads: those read only the sets within theirs.
+            std::stable_sort(parts.begin(), parts.end(),
+                             [](uint32_t a, uint32_t b) { return std::popcount(a) > std::popcount(b); });
+        }
         for (const uint32_t q : parts) CountPart(q);
     }
 
@@ -68,13 +79,70 @@ public:
     }
 
 private:
+    // Adds to the rows' slots of the binned values' orbits, at exact sets.
+    struct TableSink {
+        EdgeColorSetCounts& counts;
+        const bool shared;
+
+        void Add(int32_t partEdge, int value, uint32_t set, uint64_t amount) {
+            const int32_t e = counts.part_.ListEdgeOf(partEdge);
+            const int64_t slot =
+                counts.layout_.HeldSlot(counts.table_.ClassOf(e), five_node_edges::kBinnedOrbit[value],
+                                        static_cast<int32_t>(set) - 1);
+            AddShared(counts.table_.template Row<Count>(e)[slot], Count{amount}, shared);
+        }
+    };
+
+    // The values of FiveNodeColorBins.h for every exact colour set, over the
+    // whole network, into the rows at their orbits (0 before).
+    void CountBinnedCopies() {
+        workers_.ForEach(edges_, [&](int, int64_t e) {
+            Count* row = table_.Row<Count>(e);
+            const int cls = table_.ClassOf(e);
+            for (const int32_t o : five_node_edges::kBinnedOrbit) {
+                std::fill_n(row + layout_.OrbitStart(cls, o), layout_.OrbitSlots(cls, o), Count{0});
+            }
+        }, Handout::Growing(64, 256));
+        part_.Build(ranked_, palette_.present);
+        CountEdgeStructures(part_, 3, workers_, values_);
+        TableSink sink{*this, workers_.Count() > 1};
+        five_node_edges::ColorBinnedCopies<TableSink>(part_, ranked_.colorBit, values_.triangles, workers_, sink)
+            .Count();
+    }
+
+    // The binned values of the part of colour set q: at each edge, the sum
+    // of its exact sets within q (they hold both ends' colours).
+    void ReadBinnedValues(uint32_t q) {
+        const std::array<std::vector<uint64_t>*, five_node_edges::kBinnedValues> values = {
+            &five_.joinedLone, &five_.joinedPairSides, &five_.joinedPair, &five_.wheelRims2,
+            &five_.wheelSpokes, &five_.nearCliqueOuter2, &five_.nearCliqueInner, &five_.fiveCliques};
+        workers_.ForEach(part_.EdgeCount(), [&](int, int64_t partEdge) {
+            const int32_t e = part_.ListEdgeOf(static_cast<int32_t>(partEdge));
+            const auto [u, v] = part_.EndsOf(static_cast<int32_t>(partEdge));
+            const uint32_t ends = ranked_.colorBit[u] | ranked_.colorBit[v];
+            const uint32_t free = q & ~ends;
+            const Count* row = table_.Row<Count>(e);
+            const int cls = table_.ClassOf(e);
+            for (int k = 0; k < five_node_edges::kBinnedValues; ++k) {
+                uint64_t sum = 0;
+                for (uint32_t more = free;; more = (more - 1) & free) {
+                    const int64_t slot = layout_.Slot(cls, five_node_edges::kBinnedOrbit[k], (ends | more) - 1);
+                    if (slot >= 0) sum += static_cast<uint64_t>(row[slot]);
+                    if (more == 0) break;
+                }
+                (*values[k])[static_cast<size_t>(partEdge)] = sum;
+            }
+        }, Handout::Growing(64, 256));
+    }
+
     // The part of colour set q: its edges' induced counts within q, into
     // their rows at q's index (uncolored_ for q = 0), a block of edges at a
     // time.
     void CountPart(uint32_t q) {
         part_.Build(ranked_, q);
         CountEdgeStructures(part_, sizeLimit_, workers_, values_);
-        if (sizeLimit_ == 5) CountFiveNodeEdgeStructures(part_, values_, workers_, five_);
+        if (sizeLimit_ == 5) CountFiveNodeEdgeStructures(part_, values_, workers_, five_, binned_);
+        if (binned_) ReadBinnedValues(q);
         const int64_t blocks = (part_.EdgeCount() + kBatchEdges - 1) / kBatchEdges;
         workers_.ForEach(blocks, [&](int, int64_t block) {
             std::array<PartEdge, kBatchEdges> edges;
@@ -179,6 +247,7 @@ private:
     const int32_t orbits_;
     WorkerTeam& workers_;
     const bool wideFiveNode_;  // the five-node counts in 128 bits (FiveNodeEdgeOrbits.h)
+    bool binned_ = false;      // FiveNodeColorBins.h's values counted once, by exact set
     PartEdgeGraph part_;
     EdgeStructureValues values_;
     FiveNodeEdgeValues five_;

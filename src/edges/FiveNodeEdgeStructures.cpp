@@ -18,9 +18,9 @@ enum : int {
 }  // namespace
 
 FivePasses::FivePasses(const PartEdgeGraph& graph, EdgeStructureValues& lower, WorkerTeam& workers,
-                       FiveNodeEdgeValues& values)
+                       FiveNodeEdgeValues& values, bool leaveBinnedOut)
     : graph_(graph), lower_(lower), t_(lower.triangles), workers_(workers), v_(values),
-      shared_(workers.Count() > 1) {
+      shared_(workers.Count() > 1), leaveBinnedOut_(leaveBinnedOut) {
     marks_.reserve(static_cast<size_t>(workers.Count()));
     for (int w = 0; w < workers.Count(); ++w) marks_.emplace_back(graph.Size());
     lowestAt_.assign(static_cast<size_t>(graph.EntryCount()), 0);
@@ -97,7 +97,7 @@ void FivePasses::CountCliqueSums() {
             ForEachFourCliqueOn(graph_, y, xy, marks,
                                 [&](int32_t z, int32_t w, const int64_t (&clique)[6], EnumerationMarks& inner) {
                 ShareClique({x, y, z, w}, clique, adds, worker);
-                CountFiveCliques(w, clique, inner, adds, worker);
+                if (!leaveBinnedOut_) CountFiveCliques(w, clique, inner, adds, worker);
             });
         });
     });
@@ -196,15 +196,15 @@ void FivePasses::CountFiveCliques(int32_t w, const int64_t (&clique)[6], const E
 }  // namespace five_node_edges
 
 void CountFiveNodeEdgeStructures(const PartEdgeGraph& graph, EdgeStructureValues& lower, WorkerTeam& workers,
-                                 FiveNodeEdgeValues& values) {
-    five_node_edges::FivePasses passes(graph, lower, workers, values);
+                                 FiveNodeEdgeValues& values, bool leaveBinnedOut) {
+    five_node_edges::FivePasses passes(graph, lower, workers, values, leaveBinnedOut);
     passes.Reset();
     passes.CountUpperGroups();  // with the four-cycles per edge, which the passes after it read
     passes.SumNodes();
     passes.CountTriangleSums();
     passes.CountSidesOfSides();
     passes.CountCliqueSums();
-    passes.CountAroundEdges();
+    if (!leaveBinnedOut) passes.CountAroundEdges();
     passes.CountFiveCycles();
     passes.TakeAwayCommonClosings();
 }

@@ -67,6 +67,8 @@ inline int64_t DirectionOf(int32_t e, int32_t u, int32_t v) { return 2 * int64_t
 // Counts everything above for `graph`, whose EdgeStructures.h values are
 // `lower` (counted for size limit 5: the four-cycles per edge are counted
 // here, into `lower`, with the sums over them); `values` is sized for the
-// graph and reused for the next part.
+// graph and reused for the next part. With `leaveBinnedOut`, the values
+// that FiveNodeColorBins.h counts for every colour set at once (joinedLone
+// .. fiveCliques) are left 0.
 void CountFiveNodeEdgeStructures(const PartEdgeGraph& graph, EdgeStructureValues& lower, WorkerTeam& workers,
-                                 FiveNodeEdgeValues& values);
+                                 FiveNodeEdgeValues& values, bool leaveBinnedOut = false);

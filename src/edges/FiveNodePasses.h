@@ -72,7 +72,8 @@ struct FiveMarks {
 class FivePasses {
 public:
     // FiveNodeEdgeStructures.cpp: the node sums, the triangles' and cliques' sums
-    FivePasses(const PartEdgeGraph& graph, EdgeStructureValues& lower, WorkerTeam& workers, FiveNodeEdgeValues& values);
+    FivePasses(const PartEdgeGraph& graph, EdgeStructureValues& lower, WorkerTeam& workers, FiveNodeEdgeValues& values,
+               bool leaveBinnedOut);
     void Reset();
     void SumNodes();
     void CountTriangleSums();
@@ -155,6 +156,7 @@ private:
     WorkerTeam& workers_;
     FiveNodeEdgeValues& v_;
     const bool shared_;
+    const bool leaveBinnedOut_;  // the five-cliques left to FiveNodeColorBins.h
     std::vector<FiveMarks> marks_;  // per worker
     std::vector<uint32_t> lowestAt_;  // by entry: triangles whose lowest node is the entry's neighbour
     std::vector<uint32_t> lowestOf_;  // by node: triangles whose lowest node it is

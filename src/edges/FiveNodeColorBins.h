@@ -1,0 +1,257 @@
+// The copies around the edges' common neighbours (FiveNodeAroundEdges.cpp:
+// the K2,3s with a joined triple pair, the wheels, the five-cliques less an
+// edge) and the five-cliques, counted once over the whole network for
+// every colour set at once, when every node has a colour in 1..5.
+//
+// Each share of those passes is a count of members of an edge's common set
+// K: pairs of them joined to a node a (C(c(a), 2)), or one more besides a
+// member (c(a) - 1), or a fifth node of a four-clique. Counting those
+// members by colour (c_i(a): the members of colour i joined to a) splits
+// each share by the exact colour set of its copy's five nodes: C(c_i, 2)
+// pairs and c_i c_j pairs add to the set of the named nodes with i, or with
+// i and j. Each part's share is then the sum of the exact sets within the
+// part's colour set, which the caller reads back (EdgeFormulas.cpp), so the
+// passes run once, not once for every part that holds a dense core's colour.
+//
+// A Sink takes sink.Add(part edge, value, exact set, amount); with more than
+// one worker its adds must be atomic.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "edges/PartEdgeGraph.h"
+#include "edges/PartEnumerations.h"
+#include "engines/formulas/Binomials.h"
+#include "util/WorkerTeam.h"
+
+namespace five_node_edges {
+
+// The values binned here, and the edge orbit each is the direct count of
+// (FiveNodeEdgeValues: joinedLone .. fiveCliques).
+enum BinnedValue : int {
+    kBinnedLone, kBinnedPairSides, kBinnedPair, kBinnedRims2, kBinnedSpokes, kBinnedOuter2, kBinnedInner,
+    kBinnedFiveCliques, kBinnedValues
+};
+inline constexpr std::array<int32_t, kBinnedValues> kBinnedOrbit = {56, 57, 58, 63, 64, 65, 66, 67};
+
+// Counts by exact colour set, as bits of the sets used.
+struct SetBins {
+    std::array<uint64_t, 32> count{};
+    uint32_t used = 0;
+
+    void Add(uint32_t set, uint64_t amount) {
+        count[set] += amount;
+        used |= uint32_t{1} << set;
+    }
+};
+
+template <typename Sink>
+class ColorBinnedCopies {
+public:
+    // `bitOf` the nodes' colour bits, `triangles` the graph's triangles per edge.
+    ColorBinnedCopies(const PartEdgeGraph& graph, const std::vector<uint8_t>& bitOf,
+                      const std::vector<uint64_t>& triangles, WorkerTeam& workers, Sink& sink)
+        : graph_(graph), bitOf_(bitOf), t_(triangles), workers_(workers), sink_(sink) {
+        marks_.reserve(static_cast<size_t>(workers.Count()));
+        for (int w = 0; w < workers.Count(); ++w) marks_.emplace_back(graph.Size());
+    }
+
+    void Count() {
+        CountAroundEdges();
+        CountFiveCliques();
+    }
+
+private:
+    static constexpr uint64_t kCountBits = (uint64_t{1} << 40) - 1;
+    static constexpr uint64_t kNearX = uint64_t{1} << 40, kNearY = uint64_t{1} << 41, kMember = uint64_t{1} << 42;
+
+    struct Member {
+        int32_t node;
+        int64_t fromX, fromY;
+    };
+
+    // A worker's scratch, one slot per node, all 0 between uses.
+    struct Marks {
+        EnumerationMarks enumeration;
+        std::vector<uint64_t> around;                  // c(a), and whether a is near x, near y, a member
+        std::vector<std::array<uint32_t, 5>> byColor;  // c_i(a)
+        std::vector<int32_t> touched;
+        std::vector<Member> members;
+
+        explicit Marks(int32_t n)
+            : enumeration(n), around(static_cast<size_t>(n), 0), byColor(static_cast<size_t>(n)) {}
+    };
+
+    int ColorOf(int32_t v) const { return std::countr_zero(static_cast<uint32_t>(bitOf_[v])); }
+    uint32_t BitOf(int32_t v) const { return bitOf_[v]; }
+
+    template <typename Body>
+    void ForEachNode(Body body) {
+        workers_.ForEach(graph_.Size(), [&](int worker, int64_t v) { body(worker, static_cast<int32_t>(v)); },
+                         Handout::UpTo(16));
+    }
+
+    void Flush(int32_t e, int value, const SetBins& bins) {
+        for (uint32_t used = bins.used; used != 0; used &= used - 1) {
+            const uint32_t set = static_cast<uint32_t>(std::countr_zero(used));
+            if (bins.count[set] != 0) sink_.Add(e, value, set, bins.count[set]);
+        }
+    }
+
+    // The pairs of a's members, c_i(a) by colour i, into bins at base | their colours.
+    static void AddPairs(const std::array<uint32_t, 5>& c, uint32_t base, SetBins& bins) {
+        for (int i = 0; i < 5; ++i) {
+            if (c[i] == 0) continue;
+            const uint32_t withI = base | (uint32_t{1} << i);
+            bins.Add(withI, PairsOf(c[i]));
+            for (int j = i + 1; j < 5; ++j) {
+                if (c[j] != 0) bins.Add(withI | (uint32_t{1} << j), uint64_t{c[i]} * c[j]);
+            }
+        }
+    }
+
+    void CountAroundEdges() {
+        ForEachNode([&](int worker, int32_t x) {
+            const std::span<const int32_t> earlier = graph_.Earlier(x);
+            for (size_t k = 0; k < earlier.size(); ++k) {
+                const int64_t xy = graph_.First(x) + static_cast<int64_t>(k);
+                if (t_[graph_.EdgeAt(xy)] >= 2) CountAroundEdge(x, earlier[k], xy, marks_[static_cast<size_t>(worker)]);
+            }
+        });
+    }
+
+    // As FivePasses::CountAroundEdge, each pair of members by its colours.
+    void CountAroundEdge(int32_t x, int32_t y, int64_t xy, Marks& m) {
+        MarkAroundEdge(x, y, m);
+        const uint32_t ends = BitOf(x) | BitOf(y);
+        const auto hasPairs = [&](int32_t a) { return (m.around[a] & kCountBits) >= 2; };
+        SetBins inner, joinedPair, spokes;
+        for (const Member& member : m.members) {
+            if (hasPairs(member.node)) AddPairs(m.byColor[member.node], ends | BitOf(member.node), inner);
+        }
+        for (const int32_t a : m.touched) {
+            if (a != x && a != y && hasPairs(a)) AddPairs(m.byColor[a], ends | BitOf(a), joinedPair);
+        }
+        for (const int32_t a : graph_.Neighbors(x)) {
+            if (a != y && hasPairs(a)) AddPairs(m.byColor[a], ends | BitOf(a), spokes);
+        }
+        for (const int32_t a : graph_.Neighbors(y)) {
+            if (a != x && hasPairs(a)) AddPairs(m.byColor[a], ends | BitOf(a), spokes);
+        }
+        const int32_t e = graph_.EdgeAt(xy);
+        Flush(e, kBinnedInner, inner), Flush(e, kBinnedPair, joinedPair), Flush(e, kBinnedSpokes, spokes);
+        for (const Member& member : m.members) ShareAroundMember(x, y, member, m);
+        UnmarkAroundEdge(x, y, m);
+    }
+
+    // As FivePasses::ShareAroundMember: the c(a) - 1 other members by their colour.
+    void ShareAroundMember(int32_t x, int32_t y, const Member& member, const Marks& m) {
+        SetBins pairSides, rimAtY, rimAtX, outer;
+        const uint32_t named = BitOf(x) | BitOf(y) | BitOf(member.node);
+        const int own = ColorOf(member.node);
+        const std::span<const int32_t> list = graph_.Neighbors(member.node);
+        for (size_t j = 0; j < list.size(); ++j) {
+            const int32_t a = list[j];
+            const uint64_t around = m.around[a];
+            if ((around & kCountBits) < 2 || a == x || a == y) continue;
+            const int32_t lone = graph_.EdgeAt(graph_.First(member.node) + static_cast<int64_t>(j));
+            const uint32_t base = named | BitOf(a);
+            for (int i = 0; i < 5; ++i) {
+                const uint64_t others = m.byColor[a][i] - (i == own ? 1 : 0);
+                if (others == 0) continue;
+                const uint32_t set = base | (uint32_t{1} << i);
+                sink_.Add(lone, kBinnedLone, set, others);
+                pairSides.Add(set, others);
+                if ((around & kNearX) != 0) rimAtY.Add(set, others);
+                if ((around & kNearY) != 0) rimAtX.Add(set, others);
+                if ((around & kMember) != 0) outer.Add(set, others);
+            }
+        }
+        const int32_t toX = graph_.EdgeAt(member.fromX), toY = graph_.EdgeAt(member.fromY);
+        Flush(toX, kBinnedPairSides, pairSides), Flush(toY, kBinnedPairSides, pairSides);
+        Flush(toY, kBinnedRims2, rimAtY), Flush(toX, kBinnedRims2, rimAtX);
+        Flush(toX, kBinnedOuter2, outer), Flush(toY, kBinnedOuter2, outer);
+    }
+
+    void MarkAroundEdge(int32_t x, int32_t y, Marks& m) {
+        const std::span<const int32_t> ofX = graph_.Neighbors(x), ofY = graph_.Neighbors(y);
+        for (const int32_t a : ofX) m.around[a] |= kNearX;
+        for (const int32_t b : ofY) m.around[b] |= kNearY;
+        m.members.clear();
+        for (size_t i = 0, j = 0; i < ofX.size() && j < ofY.size();) {
+            if (ofX[i] < ofY[j]) {
+                ++i;
+            } else if (ofY[j] < ofX[i]) {
+                ++j;
+            } else {
+                m.members.push_back(
+                    {ofX[i], graph_.First(x) + static_cast<int64_t>(i), graph_.First(y) + static_cast<int64_t>(j)});
+                m.around[ofX[i]] |= kMember;
+                ++i, ++j;
+            }
+        }
+        m.touched.clear();
+        for (const Member& member : m.members) {
+            const int color = ColorOf(member.node);
+            for (const int32_t a : graph_.Neighbors(member.node)) {
+                if ((m.around[a]++ & kCountBits) == 0) m.touched.push_back(a);
+                ++m.byColor[a][color];
+            }
+        }
+    }
+
+    void UnmarkAroundEdge(int32_t x, int32_t y, Marks& m) {
+        for (const int32_t a : m.touched) m.around[a] = 0, m.byColor[a] = {};
+        for (const int32_t a : graph_.Neighbors(x)) m.around[a] = 0;
+        for (const int32_t a : graph_.Neighbors(y)) m.around[a] = 0;
+    }
+
+    // Every five-clique, from the four-clique of its four highest nodes, 1
+    // on each of its edges at the set of its five nodes; the four-clique's
+    // own six edges take their fifths by colour at once.
+    void CountFiveCliques() {
+        ForEachNode([&](int worker, int32_t node) {
+            ForEachTriangleAt(graph_, node, marks_[static_cast<size_t>(worker)].enumeration,
+                              [](int32_t, int32_t, int32_t, int64_t, int64_t, int64_t) {},
+                              [&](int32_t x, int32_t y, int64_t xy, EnumerationMarks& marks) {
+                ForEachFourCliqueOn(graph_, y, xy, marks,
+                                    [&](int32_t z, int32_t w, const int64_t (&clique)[6], EnumerationMarks& inner) {
+                    FifthsOf(BitOf(x) | BitOf(y) | BitOf(z) | BitOf(w), w, clique, inner);
+                });
+            });
+        });
+    }
+
+    void FifthsOf(uint32_t four, int32_t w, const int64_t (&clique)[6], const EnumerationMarks& marks) {
+        const std::span<const int32_t> ofW = graph_.Earlier(w);
+        std::array<uint64_t, 5> fifths{};
+        for (size_t j = 0; j < ofW.size(); ++j) {
+            const int32_t v = ofW[j];
+            if (marks.ofLowest[v] == 0) continue;
+            ++fifths[static_cast<size_t>(ColorOf(v))];
+            const uint32_t set = four | BitOf(v);
+            for (const int64_t entry : {marks.ofHighest[v] - 1, marks.ofMiddle[v] - 1, marks.ofLowest[v] - 1,
+                                        graph_.First(w) + static_cast<int64_t>(j)}) {
+                sink_.Add(graph_.EdgeAt(entry), kBinnedFiveCliques, set, 1);
+            }
+        }
+        for (int i = 0; i < 5; ++i) {
+            if (fifths[i] == 0) continue;
+            const uint32_t set = four | (uint32_t{1} << i);
+            for (const int64_t entry : clique) sink_.Add(graph_.EdgeAt(entry), kBinnedFiveCliques, set, fifths[i]);
+        }
+    }
+
+    const PartEdgeGraph& graph_;
+    const std::vector<uint8_t>& bitOf_;
+    const std::vector<uint64_t>& t_;
+    WorkerTeam& workers_;
+    Sink& sink_;
+    std::vector<Marks> marks_;  // per worker
+};
+
+}  // namespace five_node_edges
