@@ -110,29 +110,38 @@ private:
             .Count();
     }
 
-    // The binned values of the part of colour set q: at each edge, the sum
-    // of its exact sets within q (they hold both ends' colours).
-    void ReadBinnedValues(uint32_t q) {
+    // The binned values of the part of colour set q at a block's edges: the sum
+    // of its exact sets within q; read with the block, whose rows are fetched.
+    void ReadBinnedValues(uint32_t q, std::span<const PartEdge> edges) {
         const std::array<std::vector<uint64_t>*, five_node_edges::kBinnedValues> values = {
             &five_.joinedLone, &five_.joinedPairSides, &five_.joinedPair, &five_.wheelRims2,
             &five_.wheelSpokes, &five_.nearCliqueOuter2, &five_.nearCliqueInner, &five_.fiveCliques};
-        workers_.ForEach(part_.EdgeCount(), [&](int, int64_t partEdge) {
-            const int32_t e = part_.ListEdgeOf(static_cast<int32_t>(partEdge));
-            const auto [u, v] = part_.EndsOf(static_cast<int32_t>(partEdge));
-            const uint32_t ends = ranked_.colorBit[u] | ranked_.colorBit[v];
-            const uint32_t free = q & ~ends;
+        for (const PartEdge& edge : edges) {
+            const int32_t e = part_.ListEdgeOf(edge.e);
             const Count* row = table_.Row<Count>(e);
             const int cls = table_.ClassOf(e);
             for (int k = 0; k < five_node_edges::kBinnedValues; ++k) {
-                uint64_t sum = 0;
-                for (uint32_t more = free;; more = (more - 1) & free) {
-                    const int64_t slot = layout_.Slot(cls, five_node_edges::kBinnedOrbit[k], (ends | more) - 1);
-                    if (slot >= 0) sum += static_cast<uint64_t>(row[slot]);
-                    if (more == 0) break;
-                }
-                (*values[k])[static_cast<size_t>(partEdge)] = sum;
+                (*values[k])[static_cast<size_t>(edge.e)] = SumWithin(row, cls, five_node_edges::kBinnedOrbit[k], q);
             }
-        }, Handout::Growing(64, 256));
+        }
+    }
+
+    // The sum of a row's counts at orbit o over the sets within q, walking
+    // the sets the row holds in slot order.
+    uint64_t SumWithin(const Count* row, int cls, int32_t o, uint32_t q) const {
+        uint64_t sum = 0;
+        if (layout_.IsFull()) {
+            for (uint32_t p = 1; p < 32; ++p) {
+                if ((p & ~q) == 0) sum += static_cast<uint64_t>(row[layout_.Slot(cls, o, p - 1)]);
+            }
+            return sum;
+        }
+        const Count* slot = row + layout_.OrbitStart(cls, o);
+        for (uint32_t held = layout_.SetsAt(cls, o); held != 0; held &= held - 1, ++slot) {
+            const uint32_t p = static_cast<uint32_t>(std::countr_zero(held)) + 1;
+            if ((p & ~q) == 0) sum += static_cast<uint64_t>(*slot);
+        }
+        return sum;
     }
 
     // The part of colour set q: its edges' induced counts within q, into
@@ -142,7 +151,6 @@ private:
         part_.Build(ranked_, q);
         CountEdgeStructures(part_, sizeLimit_, workers_, values_);
         if (sizeLimit_ == 5) CountFiveNodeEdgeStructures(part_, values_, workers_, five_, binned_);
-        if (binned_) ReadBinnedValues(q);
         const int64_t blocks = (part_.EdgeCount() + kBatchEdges - 1) / kBatchEdges;
         workers_.ForEach(blocks, [&](int, int64_t block) {
             std::array<PartEdge, kBatchEdges> edges;
@@ -191,6 +199,7 @@ private:
     // The same at size limit 5, the five-node counts computed in Int.
     template <typename Int>
     void CountFiveNodeBlock(uint32_t q, std::span<const PartEdge> edges) {
+        if (binned_) ReadBinnedValues(q, edges);
         EdgeBatch<Int, kLowerEdgeOrbits> nonInduced{};
         std::array<std::array<Count, kLowerEdgeOrbits>, kBatchEdges> lower;
         for (size_t i = 0; i < edges.size(); ++i) {
