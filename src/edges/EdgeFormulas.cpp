@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <vector>
 
@@ -90,6 +91,8 @@ private:
                 counts.layout_.HeldSlot(counts.table_.ClassOf(e), five_node_edges::kBinnedOrbit[value],
                                         static_cast<int32_t>(set) - 1);
             AddShared(counts.table_.template Row<Count>(e)[slot], Count{amount}, shared);
+            std::atomic_ref<uint8_t> binned(counts.binnedAt_[static_cast<size_t>(e)]);
+            if (binned.load(std::memory_order_relaxed) == 0) binned.store(1, std::memory_order_relaxed);
         }
     };
 
@@ -103,6 +106,7 @@ private:
                 std::fill_n(row + layout_.OrbitStart(cls, o), layout_.OrbitSlots(cls, o), Count{0});
             }
         }, Handout::Growing(64, 256));
+        binnedAt_.assign(static_cast<size_t>(edges_), 0);
         part_.Build(ranked_, palette_.present);
         CountEdgeStructures(part_, 3, workers_, values_);
         TableSink sink{*this, workers_.Count() > 1};
@@ -111,13 +115,15 @@ private:
     }
 
     // The binned values of the part of colour set q at a block's edges: the sum
-    // of its exact sets within q; read with the block, whose rows are fetched.
+    // of its exact sets within q (0, as they are left, where the edge has
+    // none), read with the block, whose rows are fetched.
     void ReadBinnedValues(uint32_t q, std::span<const PartEdge> edges) {
         const std::array<std::vector<uint64_t>*, five_node_edges::kBinnedValues> values = {
             &five_.joinedLone, &five_.joinedPairSides, &five_.joinedPair, &five_.wheelRims2,
             &five_.wheelSpokes, &five_.nearCliqueOuter2, &five_.nearCliqueInner, &five_.fiveCliques};
         for (const PartEdge& edge : edges) {
             const int32_t e = part_.ListEdgeOf(edge.e);
+            if (binnedAt_[static_cast<size_t>(e)] == 0) continue;
             const Count* row = table_.Row<Count>(e);
             const int cls = table_.ClassOf(e);
             for (int k = 0; k < five_node_edges::kBinnedValues; ++k) {
@@ -257,6 +263,7 @@ private:
     WorkerTeam& workers_;
     const bool wideFiveNode_;  // the five-node counts in 128 bits (FiveNodeEdgeOrbits.h)
     bool binned_ = false;      // FiveNodeColorBins.h's values counted once, by exact set
+    std::vector<uint8_t> binnedAt_;  // by edge: 1 where it has some of them
     PartEdgeGraph part_;
     EdgeStructureValues values_;
     FiveNodeEdgeValues five_;
