@@ -119,7 +119,7 @@ private:
     // none), read with the block, whose rows are fetched.
     void ReadBinnedValues(uint32_t q, std::span<const PartEdge> edges) {
         const std::array<std::vector<uint64_t>*, five_node_edges::kBinnedValues> values = {
-            &five_.joinedLone, &five_.joinedPairSides, &five_.joinedPair, &five_.wheelRims2,
+            &five_.k23, &five_.joinedLone, &five_.joinedPairSides, &five_.joinedPair, &five_.wheelRims2,
             &five_.wheelSpokes, &five_.nearCliqueOuter2, &five_.nearCliqueInner, &five_.fiveCliques};
         for (const PartEdge& edge : edges) {
             const int32_t e = part_.ListEdgeOf(edge.e);

@@ -1,15 +1,16 @@
 // The copies around the edges' common neighbours (FiveNodeAroundEdges.cpp:
 // the K2,3s with a joined triple pair, the wheels, the five-cliques less an
-// edge) and the five-cliques, counted once over the whole network for
-// every colour set at once, when every node has a colour in 1..5.
+// edge), the K2,3s (FiveNodeUpperGroups.cpp) and the five-cliques, counted
+// once over the whole network for every colour set at once, when every
+// node has a colour in 1..5.
 //
-// Each share of those passes is a count of members of an edge's common set
-// K: pairs of them joined to a node a (C(c(a), 2)), or one more besides a
-// member (c(a) - 1), or a fifth node of a four-clique. Counting those
-// members by colour (c_i(a): the members of colour i joined to a) splits
-// each share by the exact colour set of its copy's five nodes: C(c_i, 2)
-// pairs and c_i c_j pairs add to the set of the named nodes with i, or with
-// i and j. Each part's share is then the sum of the exact sets within the
+// Each share of those passes is a count of nodes of a set: pairs of an
+// edge's common neighbours joined to a node a (C(c(a), 2)), or one more
+// besides a member (c(a) - 1), pairs of a group's middles, or a fifth node
+// of a four-clique. Counting those nodes by colour (c_i(a): the members of
+// colour i joined to a) splits each share by the exact colour set of its
+// copy's five nodes: C(c_i, 2) pairs and c_i c_j pairs add to the set of the
+// named nodes with i, or with i and j. Each part's share is then the sum of the exact sets within the
 // part's colour set, which the caller reads back (EdgeFormulas.cpp), so the
 // passes run once, not once for every part that holds a dense core's colour.
 //
@@ -17,6 +18,7 @@
 // one worker its adds must be atomic.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -31,12 +33,12 @@
 namespace five_node_edges {
 
 // The values binned here, and the edge orbit each is the direct count of
-// (FiveNodeEdgeValues: joinedLone .. fiveCliques).
+// (FiveNodeEdgeValues: k23, joinedLone .. fiveCliques).
 enum BinnedValue : int {
-    kBinnedLone, kBinnedPairSides, kBinnedPair, kBinnedRims2, kBinnedSpokes, kBinnedOuter2, kBinnedInner,
+    kBinnedK23, kBinnedLone, kBinnedPairSides, kBinnedPair, kBinnedRims2, kBinnedSpokes, kBinnedOuter2, kBinnedInner,
     kBinnedFiveCliques, kBinnedValues
 };
-inline constexpr std::array<int32_t, kBinnedValues> kBinnedOrbit = {56, 57, 58, 63, 64, 65, 66, 67};
+inline constexpr std::array<int32_t, kBinnedValues> kBinnedOrbit = {42, 56, 57, 58, 63, 64, 65, 66, 67};
 
 // Counts by exact colour set, as bits of the sets used.
 struct SetBins {
@@ -62,6 +64,7 @@ public:
 
     void Count() {
         CountAroundEdges();
+        CountK23s();
         CountFiveCliques();
     }
 
@@ -74,16 +77,30 @@ private:
         int64_t fromX, fromY;
     };
 
+    // The upper paths x-u-w of a pivot x, grouped by their end w.
+    struct UpperPath {
+        int32_t u;
+        int64_t xu, uw;
+    };
+    struct Group {
+        uint32_t count = 0, start = 0, fill = 0;
+    };
+
     // A worker's scratch, one slot per node, all 0 between uses.
     struct Marks {
         EnumerationMarks enumeration;
         std::vector<uint64_t> around;                  // c(a), and whether a is near x, near y, a member
-        std::vector<std::array<uint32_t, 5>> byColor;  // c_i(a)
+        std::vector<std::array<uint32_t, 5>> byColor;  // c_i(a), or a pole's common neighbours by colour
         std::vector<int32_t> touched;
         std::vector<Member> members;
+        std::vector<Group> groups;  // by end
+        std::vector<UpperPath> paths;
+        std::vector<uint32_t> near;  // a pole's common neighbours with the pole p (K23sAtMiddle)
+        std::vector<int32_t> poles;
 
         explicit Marks(int32_t n)
-            : enumeration(n), around(static_cast<size_t>(n), 0), byColor(static_cast<size_t>(n)) {}
+            : enumeration(n), around(static_cast<size_t>(n), 0), byColor(static_cast<size_t>(n)),
+              groups(static_cast<size_t>(n)), near(static_cast<size_t>(n), 0) {}
     };
 
     int ColorOf(int32_t v) const { return std::countr_zero(static_cast<uint32_t>(bitOf_[v])); }
@@ -208,6 +225,93 @@ private:
         for (const int32_t a : m.touched) m.around[a] = 0, m.byColor[a] = {};
         for (const int32_t a : graph_.Neighbors(x)) m.around[a] = 0;
         for (const int32_t a : graph_.Neighbors(y)) m.around[a] = 0;
+    }
+
+    // The K2,3s whose lowest node is x, as FivePasses::CountUpperGroups and
+    // K23sAtMiddle count them, the middles and the other poles by colour.
+    void CountK23s() {
+        ForEachNode([&](int worker, int32_t x) {
+            Marks& m = marks_[static_cast<size_t>(worker)];
+            GroupUpperPaths(x, m);
+            for (const int32_t w : m.touched) {
+                if (m.groups[w].count >= 2) K23sAtPoles(x, w, m);
+            }
+            const std::span<const int32_t> list = graph_.Neighbors(x);
+            for (size_t k = graph_.Earlier(x).size(); k < list.size(); ++k) {
+                K23sAtMiddle(x, list[k], graph_.First(x) + static_cast<int64_t>(k), m);
+            }
+            for (const int32_t w : m.touched) m.groups[w].count = 0;
+        });
+    }
+
+    void GroupUpperPaths(int32_t x, Marks& m) {
+        m.touched.clear();
+        ForEachUpperPath(graph_, x, [&](int64_t, int64_t, int32_t, int32_t w) {
+            if (m.groups[w].count++ == 0) m.touched.push_back(w);
+        });
+        uint32_t start = 0;
+        for (const int32_t w : m.touched) m.groups[w].start = m.groups[w].fill = start, start += m.groups[w].count;
+        m.paths.resize(start);
+        ForEachUpperPath(graph_, x, [&](int64_t xu, int64_t uw, int32_t u, int32_t w) {
+            m.paths[m.groups[w].fill++] = {u, xu, uw};
+        });
+    }
+
+    std::span<const UpperPath> GroupOf(int32_t w, const Marks& m) const {
+        return {m.paths.data() + m.groups[w].start, m.groups[w].count};
+    }
+
+    // Poles x and w: each middle u's edges x-u and u-w, with pairs of the
+    // group's other middles.
+    void K23sAtPoles(int32_t x, int32_t w, const Marks& m) {
+        std::array<uint32_t, 5> middles{};
+        for (const UpperPath& path : GroupOf(w, m)) ++middles[static_cast<size_t>(ColorOf(path.u))];
+        for (const UpperPath& path : GroupOf(w, m)) {
+            std::array<uint32_t, 5> others = middles;
+            --others[static_cast<size_t>(ColorOf(path.u))];
+            SetBins bins;
+            AddPairs(others, BitOf(x) | BitOf(w) | BitOf(path.u), bins);
+            Flush(graph_.EdgeAt(path.xu), kBinnedK23, bins), Flush(graph_.EdgeAt(path.uw), kBinnedK23, bins);
+        }
+    }
+
+    // x a middle and p above it a pole: per other pole q, the common
+    // neighbours r of p and q above x by colour; the edge x-p takes pairs of
+    // them, the edge p-r one more.
+    void K23sAtMiddle(int32_t x, int32_t p, int64_t xp, Marks& m) {
+        const std::span<const int32_t> ofP = graph_.Neighbors(p);
+        const size_t from = static_cast<size_t>(std::upper_bound(ofP.begin(), ofP.end(), x) - ofP.begin());
+        m.poles.clear();
+        for (size_t j = from; j < ofP.size(); ++j) {
+            const int32_t r = ofP[j];
+            for (const UpperPath& path : GroupOf(r, m)) {
+                const int32_t q = path.u;
+                if (q == p) continue;
+                if (m.near[q]++ == 0) m.poles.push_back(q);
+                ++m.byColor[q][static_cast<size_t>(ColorOf(r))];
+            }
+        }
+        if (m.poles.empty()) return;
+        const uint32_t named = BitOf(x) | BitOf(p);
+        SetBins atX;
+        for (const int32_t q : m.poles) AddPairs(m.byColor[q], named | BitOf(q), atX);
+        Flush(graph_.EdgeAt(xp), kBinnedK23, atX);
+        for (size_t j = from; j < ofP.size(); ++j) {
+            const int32_t r = ofP[j];
+            const int own = ColorOf(r);
+            SetBins atR;
+            for (const UpperPath& path : GroupOf(r, m)) {
+                const int32_t q = path.u;
+                if (q == p) continue;
+                const uint32_t base = named | BitOf(q) | BitOf(r);
+                for (int i = 0; i < 5; ++i) {
+                    const uint32_t others = m.byColor[q][static_cast<size_t>(i)] - (i == own ? 1 : 0);
+                    if (others != 0) atR.Add(base | (uint32_t{1} << i), others);
+                }
+            }
+            Flush(graph_.EdgeAt(graph_.First(p) + static_cast<int64_t>(j)), kBinnedK23, atR);
+        }
+        for (const int32_t q : m.poles) m.near[q] = 0, m.byColor[q] = {};
     }
 
     // Every five-clique, from the four-clique of its four highest nodes, 1

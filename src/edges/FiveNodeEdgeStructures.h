@@ -68,7 +68,7 @@ inline int64_t DirectionOf(int32_t e, int32_t u, int32_t v) { return 2 * int64_t
 // `lower` (counted for size limit 5: the four-cycles per edge are counted
 // here, into `lower`, with the sums over them); `values` is sized for the
 // graph and reused for the next part. With `leaveBinnedOut`, the values
-// that FiveNodeColorBins.h counts for every colour set at once (joinedLone
-// .. fiveCliques) are left 0.
+// that FiveNodeColorBins.h counts for every colour set at once (k23,
+// joinedLone .. fiveCliques) are left 0.
 void CountFiveNodeEdgeStructures(const PartEdgeGraph& graph, EdgeStructureValues& lower, WorkerTeam& workers,
                                  FiveNodeEdgeValues& values, bool leaveBinnedOut = false);

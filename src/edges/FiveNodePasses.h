@@ -156,7 +156,7 @@ private:
     WorkerTeam& workers_;
     FiveNodeEdgeValues& v_;
     const bool shared_;
-    const bool leaveBinnedOut_;  // the five-cliques left to FiveNodeColorBins.h
+    const bool leaveBinnedOut_;  // the K2,3s, the copies around edges and the five-cliques left to FiveNodeColorBins.h
     std::vector<FiveMarks> marks_;  // per worker
     std::vector<uint32_t> lowestAt_;  // by entry: triangles whose lowest node is the entry's neighbour
     std::vector<uint32_t> lowestOf_;  // by node: triangles whose lowest node it is

@@ -41,13 +41,13 @@ void FivePasses::CountUpperGroups() {
             if (m.ends[w].count >= 2) ShareGroup(x, w, m, add);
         }
         const std::span<const int32_t> list = graph_.Neighbors(x);
-        for (size_t k = graph_.Earlier(x).size(); k < list.size(); ++k) {
+        for (size_t k = graph_.Earlier(x).size(); k < list.size() && !leaveBinnedOut_; ++k) {
             K23sAtMiddle(x, list[k], graph_.First(x) + static_cast<int64_t>(k), m, add);
         }
         for (const int32_t w : m.touched) m.ends[w].count = 0;
     });
     adds.Merge();
-    AddEntrySharesTo(v_.k23);
+    if (!leaveBinnedOut_) AddEntrySharesTo(v_.k23);
 }
 
 // The two-step paths x-u-w above x in groups by w: the ends in
@@ -79,7 +79,7 @@ void FivePasses::ShareGroup(int32_t x, int32_t w, const FiveMarks& m, WorkerAdde
     for (const FiveMarks::UpperPath& path : members) {
         const int32_t xu = graph_.EdgeAt(path.xu), uw = graph_.EdgeAt(path.uw);
         ShareCycles(x, path.u, w, xu, uw, group, add);
-        if (k23s != 0) add(kK23, xu, k23s), add(kK23, uw, k23s);
+        if (k23s != 0 && !leaveBinnedOut_) add(kK23, xu, k23s), add(kK23, uw, k23s);
     }
 }
 
