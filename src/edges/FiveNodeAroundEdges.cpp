@@ -90,28 +90,7 @@ void FivePasses::ShareAroundMember(int32_t x, int32_t y, const Member& member, c
 // Marks N(x) and N(y), lists their common members (merging the two
 // sorted lists), and counts c(a) for every neighbour a of a member.
 void FivePasses::MarkAroundEdge(int32_t x, int32_t y, FiveMarks& m) {
-    const std::span<const int32_t> ofX = graph_.Neighbors(x), ofY = graph_.Neighbors(y);
-    for (const int32_t a : ofX) m.around[a] |= kNearX;
-    for (const int32_t b : ofY) m.around[b] |= kNearY;
-    m.members.clear();
-    for (size_t i = 0, j = 0; i < ofX.size() && j < ofY.size();) {
-        if (ofX[i] < ofY[j]) {
-            ++i;
-        } else if (ofY[j] < ofX[i]) {
-            ++j;
-        } else {
-            m.members.push_back(
-                {ofX[i], graph_.First(x) + static_cast<int64_t>(i), graph_.First(y) + static_cast<int64_t>(j)});
-            m.around[ofX[i]] |= kMember;
-            ++i, ++j;
-        }
-    }
-    m.touched.clear();
-    for (const Member& member : m.members) {
-        for (const int32_t a : graph_.Neighbors(member.node)) {
-            if ((m.around[a]++ & kCountBits) == 0) m.touched.push_back(a);
-        }
-    }
+    five_node_edges::MarkAroundEdge(graph_, x, y, m.around, m.members, m.touched, [](const Member&, int32_t) {});
 }
 
 void FivePasses::UnmarkAroundEdge(int32_t x, int32_t y, FiveMarks& m) {

@@ -25,6 +25,7 @@
 #include <span>
 #include <vector>
 
+#include "edges/FiveNodePasses.h"
 #include "edges/PartEdgeGraph.h"
 #include "edges/PartEnumerations.h"
 #include "engines/formulas/Binomials.h"
@@ -69,21 +70,9 @@ public:
     }
 
 private:
-    static constexpr uint64_t kCountBits = (uint64_t{1} << 40) - 1;
-    static constexpr uint64_t kNearX = uint64_t{1} << 40, kNearY = uint64_t{1} << 41, kMember = uint64_t{1} << 42;
-
-    struct Member {
-        int32_t node;
-        int64_t fromX, fromY;
-    };
-
-    // The upper paths x-u-w of a pivot x, grouped by their end w.
-    struct UpperPath {
-        int32_t u;
-        int64_t xu, uw;
-    };
+    // A group of a pivot x's upper paths, by their end (GroupUpperPaths).
     struct Group {
-        uint32_t count = 0, start = 0, fill = 0;
+        uint32_t count = 0, groupStart = 0, groupFill = 0;
     };
 
     // A worker's scratch, one slot per node, all 0 between uses.
@@ -195,30 +184,10 @@ private:
     }
 
     void MarkAroundEdge(int32_t x, int32_t y, Marks& m) {
-        const std::span<const int32_t> ofX = graph_.Neighbors(x), ofY = graph_.Neighbors(y);
-        for (const int32_t a : ofX) m.around[a] |= kNearX;
-        for (const int32_t b : ofY) m.around[b] |= kNearY;
-        m.members.clear();
-        for (size_t i = 0, j = 0; i < ofX.size() && j < ofY.size();) {
-            if (ofX[i] < ofY[j]) {
-                ++i;
-            } else if (ofY[j] < ofX[i]) {
-                ++j;
-            } else {
-                m.members.push_back(
-                    {ofX[i], graph_.First(x) + static_cast<int64_t>(i), graph_.First(y) + static_cast<int64_t>(j)});
-                m.around[ofX[i]] |= kMember;
-                ++i, ++j;
-            }
-        }
-        m.touched.clear();
-        for (const Member& member : m.members) {
-            const int color = ColorOf(member.node);
-            for (const int32_t a : graph_.Neighbors(member.node)) {
-                if ((m.around[a]++ & kCountBits) == 0) m.touched.push_back(a);
-                ++m.byColor[a][color];
-            }
-        }
+        five_node_edges::MarkAroundEdge(graph_, x, y, m.around, m.members, m.touched,
+                                        [&](const Member& member, int32_t a) {
+            ++m.byColor[a][static_cast<size_t>(ColorOf(member.node))];
+        });
     }
 
     void UnmarkAroundEdge(int32_t x, int32_t y, Marks& m) {
@@ -232,7 +201,7 @@ private:
     void CountK23s() {
         ForEachNode([&](int worker, int32_t x) {
             Marks& m = marks_[static_cast<size_t>(worker)];
-            GroupUpperPaths(x, m);
+            GroupUpperPaths(graph_, x, m.groups, m.touched, m.paths);
             for (const int32_t w : m.touched) {
                 if (m.groups[w].count >= 2) K23sAtPoles(x, w, m);
             }
@@ -244,21 +213,8 @@ private:
         });
     }
 
-    void GroupUpperPaths(int32_t x, Marks& m) {
-        m.touched.clear();
-        ForEachUpperPath(graph_, x, [&](int64_t, int64_t, int32_t, int32_t w) {
-            if (m.groups[w].count++ == 0) m.touched.push_back(w);
-        });
-        uint32_t start = 0;
-        for (const int32_t w : m.touched) m.groups[w].start = m.groups[w].fill = start, start += m.groups[w].count;
-        m.paths.resize(start);
-        ForEachUpperPath(graph_, x, [&](int64_t xu, int64_t uw, int32_t u, int32_t w) {
-            m.paths[m.groups[w].fill++] = {u, xu, uw};
-        });
-    }
-
     std::span<const UpperPath> GroupOf(int32_t w, const Marks& m) const {
-        return {m.paths.data() + m.groups[w].start, m.groups[w].count};
+        return {m.paths.data() + m.groups[w].groupStart, m.groups[w].count};
     }
 
     // Poles x and w: each middle u's edges x-u and u-w, with pairs of the
@@ -319,13 +275,10 @@ private:
     // own six edges take their fifths by colour at once.
     void CountFiveCliques() {
         ForEachNode([&](int worker, int32_t node) {
-            ForEachTriangleAt(graph_, node, marks_[static_cast<size_t>(worker)].enumeration,
-                              [](int32_t, int32_t, int32_t, int64_t, int64_t, int64_t) {},
-                              [&](int32_t x, int32_t y, int64_t xy, EnumerationMarks& marks) {
-                ForEachFourCliqueOn(graph_, y, xy, marks,
-                                    [&](int32_t z, int32_t w, const int64_t (&clique)[6], EnumerationMarks& inner) {
-                    FifthsOf(BitOf(x) | BitOf(y) | BitOf(z) | BitOf(w), w, clique, inner);
-                });
+            ForEachFourCliqueAt(graph_, node, marks_[static_cast<size_t>(worker)].enumeration,
+                                [&](int32_t x, int32_t y, int32_t z, int32_t w, const int64_t (&clique)[6],
+                                    EnumerationMarks& inner) {
+                FifthsOf(BitOf(x) | BitOf(y) | BitOf(z) | BitOf(w), w, clique, inner);
             });
         });
     }

@@ -58,13 +58,8 @@ void FivePasses::CountTriangleSums() {
     WorkerAdds adds({&v_.commonS1, &v_.commonSquare, &v_.commonTriangles, &v_.triangleProduct, &v_.sideDeg,
                      &v_.sideCommonDeg, &v_.sideCycles, &v_.sideSquare, &v_.sideCliques, &v_.side},
                     workers_, lower_.addRoom);
-    ForEachTriangle([&](int worker, int32_t x, int32_t y, int32_t z, int32_t xy, int32_t xz, int32_t yz) {
-        const WorkerAdder add(adds, worker);
-        ShareWithEdge(x, y, z, xy, xz, yz, add);
-        ShareWithEdge(x, z, y, xz, xy, yz, add);
-        ShareWithEdge(y, z, x, yz, xy, xz, add);
-    });
-    adds.Merge();
+    ShareEveryTriangleEdge(adds, [&](int32_t p, int32_t q, int32_t h, int32_t pq, int32_t ph, int32_t qh,
+                                     WorkerAdder add) { ShareWithEdge(p, q, h, pq, ph, qh, add); });
 }
 
 // With `side` known: each node's triangles' opposite edges, and the sums of sides over common neighbours.
@@ -78,27 +73,19 @@ void FivePasses::CountSidesOfSides() {
         v_.nodes[x].opposite = sides / 2;
     });
     WorkerAdds adds({&v_.sideOfSides, &v_.sideOfSidesBack}, workers_, lower_.addRoom);
-    ForEachTriangle([&](int worker, int32_t x, int32_t y, int32_t z, int32_t xy, int32_t xz, int32_t yz) {
-        const WorkerAdder add(adds, worker);
-        ShareSides(x, y, z, xy, xz, yz, add);
-        ShareSides(x, z, y, xz, xy, yz, add);
-        ShareSides(y, z, x, yz, xy, xz, add);
-    });
-    adds.Merge();
+    ShareEveryTriangleEdge(adds, [&](int32_t p, int32_t q, int32_t h, int32_t pq, int32_t ph, int32_t qh,
+                                     WorkerAdder add) { ShareSides(p, q, h, pq, ph, qh, add); });
 }
 
 // Every four-clique's shares of its edges' sums, and every five-clique.
 void FivePasses::CountCliqueSums() {
     WorkerAdds adds({&v_.cliqueDeg, &v_.cliqueOpposite, &v_.cliqueTri, &v_.fiveCliques}, workers_, lower_.addRoom);
     ForEachNode([&](int worker, int32_t node) {
-        ForEachTriangleAt(graph_, node, marks_[static_cast<size_t>(worker)].enumeration,
-                          [](int32_t, int32_t, int32_t, int64_t, int64_t, int64_t) {},
-                          [&](int32_t x, int32_t y, int64_t xy, EnumerationMarks& marks) {
-            ForEachFourCliqueOn(graph_, y, xy, marks,
-                                [&](int32_t z, int32_t w, const int64_t (&clique)[6], EnumerationMarks& inner) {
-                ShareClique({x, y, z, w}, clique, adds, worker);
-                if (!leaveBinnedOut_) CountFiveCliques(w, clique, inner, adds, worker);
-            });
+        ForEachFourCliqueAt(graph_, node, marks_[static_cast<size_t>(worker)].enumeration,
+                            [&](int32_t x, int32_t y, int32_t z, int32_t w, const int64_t (&clique)[6],
+                                EnumerationMarks& inner) {
+            ShareClique({x, y, z, w}, clique, adds, worker);
+            if (!leaveBinnedOut_) CountFiveCliques(w, clique, inner, adds, worker);
         });
     });
     adds.Merge();

@@ -32,6 +32,29 @@ struct Member {
 constexpr uint64_t kCountBits = (uint64_t{1} << 40) - 1;
 constexpr uint64_t kNearX = uint64_t{1} << 40, kNearY = uint64_t{1} << 41, kMember = uint64_t{1} << 42;
 
+// Around the edge xy: marks N(x) and N(y) in `around`, lists their common
+// neighbours in `members`, and counts c(a) for every neighbour a of a
+// member, listing those nodes in `touched`; atNeighbor(member, a) sees
+// every such pair.
+template <typename AtNeighbor>
+void MarkAroundEdge(const PartEdgeGraph& graph, int32_t x, int32_t y, std::vector<uint64_t>& around,
+                    std::vector<Member>& members, std::vector<int32_t>& touched, AtNeighbor atNeighbor) {
+    for (const int32_t a : graph.Neighbors(x)) around[a] |= kNearX;
+    for (const int32_t b : graph.Neighbors(y)) around[b] |= kNearY;
+    members.clear();
+    ForEachCommonNeighbor(graph, x, y, [&](int32_t h, int64_t fromX, int64_t fromY) {
+        members.push_back({h, fromX, fromY});
+        around[h] |= kMember;
+    });
+    touched.clear();
+    for (const Member& member : members) {
+        for (const int32_t a : graph.Neighbors(member.node)) {
+            if ((around[a]++ & kCountBits) == 0) touched.push_back(a);
+            atNeighbor(member, a);
+        }
+    }
+}
+
 // One group of a pivot x's two-step paths x-u-w above it: their number and
 // the sums over their middles u of d(u), t(x, u) and t(u, w).
 struct CycleGroup {
@@ -56,10 +79,6 @@ struct FiveMarks {
     std::vector<int32_t> touched;
     std::vector<Member> members;
     // The pivot's upper paths grouped by end, and for the K2,3s per pole the other poles' c(p, q).
-    struct UpperPath {
-        int32_t u;
-        int64_t xu, uw;
-    };
     std::vector<UpperPath> paths;
     std::vector<uint32_t> near;
     std::vector<int32_t> poles;
@@ -146,6 +165,19 @@ private:
                 visit(worker, a, b, c, ab, ac, bc);
             });
         });
+    }
+
+    // Every triangle's share of each of its edges pq, third node h, as
+    // share(p, q, h, edge pq, edge ph, edge qh, add), added through `adds`.
+    template <typename Share>
+    void ShareEveryTriangleEdge(WorkerAdds& adds, Share share) {
+        ForEachTriangle([&](int worker, int32_t x, int32_t y, int32_t z, int32_t xy, int32_t xz, int32_t yz) {
+            const WorkerAdder add(adds, worker);
+            share(x, y, z, xy, xz, yz, add);
+            share(x, z, y, xz, xy, yz, add);
+            share(y, z, x, yz, xy, xz, add);
+        });
+        adds.Merge();
     }
 
     void AddMark(uint32_t& mark, uint32_t amount) const { AddShared(mark, amount, shared_); }

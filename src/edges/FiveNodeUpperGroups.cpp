@@ -54,29 +54,20 @@ void FivePasses::CountUpperGroups() {
 // m.touched, group w's size in ends[w].count and its paths from
 // paths[ends[w].groupStart] on.
 void FivePasses::GroupUpperPaths(int32_t x, FiveMarks& m) {
-    m.touched.clear();
-    ForEachUpperPath(graph_, x, [&](int64_t, int64_t, int32_t, int32_t w) {
-        if (m.ends[w].count++ == 0) m.touched.push_back(w);
-    });
-    uint32_t start = 0;
-    for (const int32_t w : m.touched) m.ends[w].groupStart = m.ends[w].groupFill = start, start += m.ends[w].count;
-    m.paths.resize(start);
-    ForEachUpperPath(graph_, x, [&](int64_t xu, int64_t uw, int32_t u, int32_t w) {
-        m.paths[m.ends[w].groupFill++] = {u, xu, uw};
-    });
+    ::GroupUpperPaths(graph_, x, m.ends, m.touched, m.paths);
 }
 
 // Group w of x's upper paths (two members or more): its four-cycles and
 // the K2,3s with poles x and w.
 void FivePasses::ShareGroup(int32_t x, int32_t w, const FiveMarks& m, WorkerAdder add) {
-    const std::span<const FiveMarks::UpperPath> members(m.paths.data() + m.ends[w].groupStart, m.ends[w].count);
+    const std::span<const UpperPath> members(m.paths.data() + m.ends[w].groupStart, m.ends[w].count);
     CycleGroup group{members.size(), 0, 0, 0};
-    for (const FiveMarks::UpperPath& path : members) {
+    for (const UpperPath& path : members) {
         group.degrees += Degree(path.u);
         group.firstTri += t_[graph_.EdgeAt(path.xu)], group.secondTri += t_[graph_.EdgeAt(path.uw)];
     }
     const uint64_t k23s = PairsOf(group.size - 1);
-    for (const FiveMarks::UpperPath& path : members) {
+    for (const UpperPath& path : members) {
         const int32_t xu = graph_.EdgeAt(path.xu), uw = graph_.EdgeAt(path.uw);
         ShareCycles(x, path.u, w, xu, uw, group, add);
         if (k23s != 0 && !leaveBinnedOut_) add(kK23, xu, k23s), add(kK23, uw, k23s);

@@ -89,6 +89,36 @@ void ForEachFourCliqueOn(const PartEdgeGraph& graph, int32_t y, int64_t xy, Enum
     for (const int64_t yz : marks.common) marks.ofMiddle[targets[yz - graph.First(y)]] = 0;
 }
 
+// Every four-clique w < z < y < x at x, as visit(x, y, z, w, entries {xy,
+// xz, yz, xw, yw, zw}, marks), with the marks of ForEachFourCliqueOn.
+template <typename Visit>
+void ForEachFourCliqueAt(const PartEdgeGraph& graph, int32_t x, EnumerationMarks& marks, Visit visit) {
+    ForEachTriangleAt(graph, x, marks, [](int32_t, int32_t, int32_t, int64_t, int64_t, int64_t) {},
+                      [&](int32_t, int32_t y, int64_t xy, EnumerationMarks& atEdge) {
+        ForEachFourCliqueOn(graph, y, xy, atEdge,
+                            [&](int32_t z, int32_t w, const int64_t (&clique)[6], EnumerationMarks& inner) {
+            visit(x, y, z, w, clique, inner);
+        });
+    });
+}
+
+// The common neighbours of x and y, merging their sorted lists, as
+// visit(node, its entry from x, its entry from y).
+template <typename Visit>
+void ForEachCommonNeighbor(const PartEdgeGraph& graph, int32_t x, int32_t y, Visit visit) {
+    const std::span<const int32_t> ofX = graph.Neighbors(x), ofY = graph.Neighbors(y);
+    for (size_t i = 0, j = 0; i < ofX.size() && j < ofY.size();) {
+        if (ofX[i] < ofY[j]) {
+            ++i;
+        } else if (ofY[j] < ofX[i]) {
+            ++j;
+        } else {
+            visit(ofX[i], graph.First(x) + static_cast<int64_t>(i), graph.First(y) + static_cast<int64_t>(j));
+            ++i, ++j;
+        }
+    }
+}
+
 // Every two-step path x-u-w with u and w numbered above x, as visit(entry
 // xu, entry uw, u, w).
 template <typename Visit>
@@ -102,4 +132,28 @@ void ForEachUpperPath(const PartEdgeGraph& graph, int32_t x, Visit visit) {
             visit(graph.First(x) + static_cast<int64_t>(k), graph.First(u) + static_cast<int64_t>(j), u, ofU[j]);
         }
     }
+}
+
+// One of a node x's upper paths x-u-w, in its group by end w.
+struct UpperPath {
+    int32_t u;
+    int64_t xu, uw;
+};
+
+// x's upper paths grouped by their end: the ends in `touched`, and for each
+// end w, ends[w].count paths from paths[ends[w].groupStart] on (End has
+// count, 0 before, groupStart and groupFill).
+template <typename End>
+void GroupUpperPaths(const PartEdgeGraph& graph, int32_t x, std::vector<End>& ends, std::vector<int32_t>& touched,
+                     std::vector<UpperPath>& paths) {
+    touched.clear();
+    ForEachUpperPath(graph, x, [&](int64_t, int64_t, int32_t, int32_t w) {
+        if (ends[w].count++ == 0) touched.push_back(w);
+    });
+    uint32_t start = 0;
+    for (const int32_t w : touched) ends[w].groupStart = ends[w].groupFill = start, start += ends[w].count;
+    paths.resize(start);
+    ForEachUpperPath(graph, x, [&](int64_t xu, int64_t uw, int32_t u, int32_t w) {
+        paths[ends[w].groupFill++] = {u, xu, uw};
+    });
 }
