@@ -21,6 +21,9 @@
 
 namespace {
 
+// Where the binned passes pay (bench/DECISIONS.md).
+constexpr double kBinnedPartsPerTriangle = 10;
+
 // The counts of one run in the table's width Count: every part's counts
 // within its colour set, then the split of every edge's row by exact set.
 template <typename Count>
@@ -37,7 +40,7 @@ public:
     void CountEveryPart() {
         std::vector<uint32_t> parts = PartsToCount(palette_, sizeLimit_);
         if (palette_.uncolored) uncolored_.assign(static_cast<size_t>(edges_ * orbits_), Count{0});
-        binned_ = sizeLimit_ == 5 && !palette_.uncolored && parts.size() > 1;
+        binned_ = sizeLimit_ == 5 && !palette_.uncolored && std::popcount(palette_.present) == 5 && BinningPays();
         if (binned_) {
             CountBinnedCopies();
             // A part overwrites the exact sets' bins at its own set, which no
@@ -95,6 +98,13 @@ private:
             if (binned.load(std::memory_order_relaxed) == 0) binned.store(1, std::memory_order_relaxed);
         }
     };
+
+    // Whether the triangles of the network (every node coloured 1..5) lie in
+    // kBinnedPartsPerTriangle parts or more on the mean (FiveNodeColorBins.h).
+    bool BinningPays() {
+        part_.Build(ranked_, palette_.present);
+        return five_node_edges::MeanPartsPerTriangle(part_, ranked_.colorBit, workers_) >= kBinnedPartsPerTriangle;
+    }
 
     // The values of FiveNodeColorBins.h for every exact colour set, over the
     // whole network, into the rows at their orbits (0 before).

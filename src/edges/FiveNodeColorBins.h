@@ -52,6 +52,35 @@ struct SetBins {
     }
 };
 
+// The binned passes cost several times what one part's passes do (each
+// share split by colour, each added to a row of the table): they pay where
+// the parts would read the network's triangles many times, that is where
+// most triangles lie within one or two colours. This is the mean, over the
+// triangles, of the parts of five colours that hold one (2^(5 - its
+// colours)); 0 without triangles.
+inline double MeanPartsPerTriangle(const PartEdgeGraph& graph, const std::vector<uint8_t>& bitOf,
+                                   WorkerTeam& workers) {
+    struct Tally {
+        EnumerationMarks marks;
+        uint64_t triangles = 0, parts = 0;
+        explicit Tally(int32_t n) : marks(n) {}
+    };
+    std::vector<Tally> tallies;
+    tallies.reserve(static_cast<size_t>(workers.Count()));
+    for (int w = 0; w < workers.Count(); ++w) tallies.emplace_back(graph.Size());
+    workers.ForEach(graph.Size(), [&](int worker, int64_t x) {
+        Tally& tally = tallies[static_cast<size_t>(worker)];
+        ForEachTriangleAt(graph, static_cast<int32_t>(x), tally.marks,
+                          [&](int32_t a, int32_t b, int32_t c, int64_t, int64_t, int64_t) {
+            ++tally.triangles;
+            tally.parts += uint64_t{1} << (5 - std::popcount(static_cast<uint32_t>(bitOf[a] | bitOf[b] | bitOf[c])));
+        });
+    }, Handout::Growing(64));
+    uint64_t triangles = 0, parts = 0;
+    for (const Tally& tally : tallies) triangles += tally.triangles, parts += tally.parts;
+    return triangles == 0 ? 0 : static_cast<double>(parts) / static_cast<double>(triangles);
+}
+
 template <typename Sink>
 class ColorBinnedCopies {
 public:

@@ -59,8 +59,7 @@ std::string FirstDifference(const CountTable& got, const CountTable& want) {
     return std::memcmp(got.Bytes(), want.Bytes(), bytes) == 0 ? "" : "the bytes differ";
 }
 
-void ExpectSameAsEnumeration(const NetworkRecipe& recipe) {
-    const TestNetwork test = MakeRandomNetwork(recipe);
+void ExpectSameAsEnumeration(const TestNetwork& test, const std::string& description) {
     const Network network = Read(test);
     const EdgeList edges = EdgesInRecordOrder(network, EdgeRecordsOf(test));
     const int64_t colorSets = ColorSetsOf(network);
@@ -72,9 +71,70 @@ void ExpectSameAsEnumeration(const NetworkRecipe& recipe) {
         CountTable got(edges.Count(), orbits, colorSets, c.width);
         CountEdgeOrbitsByFormulas(network, edges, settings, got);
         ASSERT_EQ(FirstDifference(got, want), "")
-            << Describe(recipe) << " -n " << c.sizeLimit << " -t " << c.threads << " width "
-            << static_cast<int>(c.width);
+            << description << " -n " << c.sizeLimit << " -t " << c.threads << " width " << static_cast<int>(c.width);
     }
+}
+
+void ExpectSameAsEnumeration(const NetworkRecipe& recipe) {
+    ExpectSameAsEnumeration(MakeRandomNetwork(recipe), Describe(recipe));
+}
+
+// Five cliques of 5 to 8 nodes, each in a colour of its own but for one node
+// of the next colour, one node of each joined to a hub of colour 1, and a
+// few edges between cliques: most triangles lie within one colour, so the
+// copies that are plain counts are counted once for all colour sets
+// (FiveNodeColorBins.h), beside the parts; the others carry two colours or
+// more.
+TestNetwork CliquesInOwnColors(uint64_t seed) {
+    TestNetwork test;
+    uint64_t state = seed * 0x9E3779B97F4A7C15ull + 1;
+    const auto below = [&](uint64_t n) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<int32_t>((state >> 33) % n);
+    };
+    const auto addNode = [&](int32_t color) {
+        std::string name = "n";  // appended: GCC 12 warns falsely (-Wrestrict) about "n" + std::to_string
+        test.names.push_back(name += std::to_string(test.names.size()));
+        test.colors.push_back(color);
+        return static_cast<int32_t>(test.names.size() - 1);
+    };
+    const int32_t hub = addNode(1);
+    for (int32_t color = 1; color <= 5; ++color) {
+        const int32_t first = static_cast<int32_t>(test.names.size()), size = 5 + below(4);
+        for (int32_t k = 0; k < size; ++k) addNode(k == 0 ? color % 5 + 1 : color);
+        for (int32_t a = first; a < first + size; ++a) {
+            for (int32_t b = a + 1; b < first + size; ++b) {
+                if (below(8) != 0) test.edges.emplace_back(a, b);  // a few missing edges
+            }
+        }
+        test.edges.emplace_back(hub, first + below(size));
+    }
+    const int32_t n = static_cast<int32_t>(test.names.size());
+    for (int k = 0; k < 8; ++k) test.edges.emplace_back(below(n), below(n));
+    return test;
+}
+
+// The mean over a network's triangles of the colour sets of five colours
+// that hold one, 2^(5 - its colours): the binned passes run from 10 on.
+double MeanPartsPerTriangle(const TestNetwork& test) {
+    const size_t n = test.names.size();
+    std::vector<std::vector<bool>> joined(n, std::vector<bool>(n, false));
+    for (const auto& [a, b] : test.edges) {
+        if (a != b) joined[a][b] = joined[b][a] = true;
+    }
+    int all = 0, parts = 0;
+    for (size_t a = 0; a < n; ++a) {
+        for (size_t b = a + 1; b < n; ++b) {
+            for (size_t c = b + 1; c < n && joined[a][b]; ++c) {
+                if (!joined[a][c] || !joined[b][c]) continue;
+                ++all;
+                const int colors = 1 + (test.colors[b] != test.colors[a]) +
+                                   (test.colors[c] != test.colors[a] && test.colors[c] != test.colors[b]);
+                parts += 1 << (5 - colors);
+            }
+        }
+    }
+    return all == 0 ? 0 : static_cast<double>(parts) / all;
 }
 
 TEST(EdgeFormulas, AgreeWithTheEnumerationOnSmallRandomNetworks) {
@@ -83,6 +143,14 @@ TEST(EdgeFormulas, AgreeWithTheEnumerationOnSmallRandomNetworks) {
         for (const ColorCase colors : kEveryColorCase) {
             for (int round = 0; round < 3; ++round) ExpectSameAsEnumeration({shape, 4, 14, colors, seed++});
         }
+    }
+}
+
+TEST(EdgeFormulas, AgreeWithTheEnumerationWhereCliquesHaveAColourEach) {
+    for (uint64_t seed = 1; seed <= 6; ++seed) {
+        const TestNetwork test = CliquesInOwnColors(seed);
+        ASSERT_GE(MeanPartsPerTriangle(test), 10) << "seed " << seed;  // the passes by exact set run
+        ExpectSameAsEnumeration(test, "cliques in own colours, seed " + std::to_string(seed));
     }
 }
 
