@@ -2,7 +2,7 @@
 // the K2,3s with a joined triple pair, the wheels, the five-cliques less an
 // edge), the K2,3s (FiveNodeUpperGroups.cpp) and the five-cliques, counted
 // once over the whole network for every colour set at once, when every
-// node has a colour in 1..5.
+// node has a colour in 1..5 (and where it pays: MeanPartsPerTriangle).
 //
 // Each share of those passes is a count of nodes of a set: pairs of an
 // edge's common neighbours joined to a node a (C(c(a), 2)), or one more
@@ -10,9 +10,10 @@
 // of a four-clique. Counting those nodes by colour (c_i(a): the members of
 // colour i joined to a) splits each share by the exact colour set of its
 // copy's five nodes: C(c_i, 2) pairs and c_i c_j pairs add to the set of the
-// named nodes with i, or with i and j. Each part's share is then the sum of the exact sets within the
-// part's colour set, which the caller reads back (EdgeFormulas.cpp), so the
-// passes run once, not once for every part that holds a dense core's colour.
+// named nodes with i, or with i and j. Each part's share is then the sum of
+// the exact sets within the part's colour set, which the caller reads back
+// (EdgeFormulas.cpp), so the passes run once, not once for every part that
+// holds a dense core's colour.
 //
 // A Sink takes sink.Add(part edge, value, exact set, amount); with more than
 // one worker its adds must be atomic.
