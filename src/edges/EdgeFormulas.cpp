@@ -40,7 +40,12 @@ public:
     void CountEveryPart() {
         std::vector<uint32_t> parts = PartsToCount(palette_, sizeLimit_);
         if (palette_.uncolored) uncolored_.assign(static_cast<size_t>(edges_ * orbits_), Count{0});
-        binned_ = sizeLimit_ == 5 && !palette_.uncolored && std::popcount(palette_.present) == 5 && BinningPays();
+        binned_ = sizeLimit_ == 5 && !palette_.uncolored && std::popcount(palette_.present) == 5;
+        if (binned_) {
+            part_.Build(ranked_, palette_.present);  // the whole network
+            const double partsPerTriangle = five_node_edges::MeanPartsPerTriangle(part_, ranked_.colorBit, workers_);
+            binned_ = partsPerTriangle >= kBinnedPartsPerTriangle;
+        }
         if (binned_) {
             CountBinnedCopies();
             // A part overwrites the exact sets' bins at its own set, which no
@@ -99,15 +104,8 @@ private:
         }
     };
 
-    // Whether the triangles of the network (every node coloured 1..5) lie in
-    // kBinnedPartsPerTriangle parts or more on the mean (FiveNodeColorBins.h).
-    bool BinningPays() {
-        part_.Build(ranked_, palette_.present);
-        return five_node_edges::MeanPartsPerTriangle(part_, ranked_.colorBit, workers_) >= kBinnedPartsPerTriangle;
-    }
-
     // The values of FiveNodeColorBins.h for every exact colour set, over the
-    // whole network, into the rows at their orbits (0 before).
+    // whole network (part_ now), into the rows at their orbits (0 before).
     void CountBinnedCopies() {
         workers_.ForEach(edges_, [&](int, int64_t e) {
             Count* row = table_.Row<Count>(e);
@@ -117,7 +115,6 @@ private:
             }
         }, Handout::Growing(64, 256));
         binnedAt_.assign(static_cast<size_t>(edges_), 0);
-        part_.Build(ranked_, palette_.present);
         CountEdgeStructures(part_, 3, workers_, values_);
         TableSink sink{*this, workers_.Count() > 1};
         five_node_edges::ColorBinnedCopies<TableSink>(part_, ranked_.colorBit, values_.triangles, workers_, sink)
@@ -128,9 +125,7 @@ private:
     // of its exact sets within q (0, as they are left, where the edge has
     // none), read with the block, whose rows are fetched.
     void ReadBinnedValues(uint32_t q, std::span<const PartEdge> edges) {
-        const std::array<std::vector<uint64_t>*, five_node_edges::kBinnedValues> values = {
-            &five_.k23, &five_.joinedLone, &five_.joinedPairSides, &five_.joinedPair, &five_.wheelRims2,
-            &five_.wheelSpokes, &five_.nearCliqueOuter2, &five_.nearCliqueInner, &five_.fiveCliques};
+        const auto values = five_node_edges::BinnedValuesOf(five_);
         for (const PartEdge& edge : edges) {
             const int32_t e = part_.ListEdgeOf(edge.e);
             if (binnedAt_[static_cast<size_t>(e)] == 0) continue;

@@ -42,6 +42,13 @@ enum BinnedValue : int {
 };
 inline constexpr std::array<int32_t, kBinnedValues> kBinnedOrbit = {42, 56, 57, 58, 63, 64, 65, 66, 67};
 
+// A part's values of them, in BinnedValue order.
+inline std::array<std::vector<uint64_t>*, kBinnedValues> BinnedValuesOf(FiveNodeEdgeValues& values) {
+    return {&values.k23,         &values.joinedLone,  &values.joinedPairSides,  &values.joinedPair,
+            &values.wheelRims2,  &values.wheelSpokes, &values.nearCliqueOuter2, &values.nearCliqueInner,
+            &values.fiveCliques};
+}
+
 // Counts by exact colour set, as bits of the sets used.
 struct SetBins {
     std::array<uint64_t, 32> count{};
@@ -100,26 +107,13 @@ public:
     }
 
 private:
-    // A group of a pivot x's upper paths, by their end (GroupUpperPaths).
-    struct Group {
-        uint32_t count = 0, groupStart = 0, groupFill = 0;
-    };
+    // A worker's scratch, one slot per node, all 0 between uses: the
+    // passes' own, and by colour c_i(a), or a pole's common neighbours with
+    // the pole p (K23sAtMiddle).
+    struct Marks : FiveMarks {
+        std::vector<std::array<uint32_t, 5>> byColor;
 
-    // A worker's scratch, one slot per node, all 0 between uses.
-    struct Marks {
-        EnumerationMarks enumeration;
-        std::vector<uint64_t> around;                  // c(a), and whether a is near x, near y, a member
-        std::vector<std::array<uint32_t, 5>> byColor;  // c_i(a), or a pole's common neighbours by colour
-        std::vector<int32_t> touched;
-        std::vector<Member> members;
-        std::vector<Group> groups;  // by end
-        std::vector<UpperPath> paths;
-        std::vector<uint32_t> near;  // a pole's common neighbours with the pole p (K23sAtMiddle)
-        std::vector<int32_t> poles;
-
-        explicit Marks(int32_t n)
-            : enumeration(n), around(static_cast<size_t>(n), 0), byColor(static_cast<size_t>(n)),
-              groups(static_cast<size_t>(n)), near(static_cast<size_t>(n), 0) {}
+        explicit Marks(int32_t n) : FiveMarks(n), byColor(static_cast<size_t>(n)) {}
     };
 
     int ColorOf(int32_t v) const { return std::countr_zero(static_cast<uint32_t>(bitOf_[v])); }
@@ -231,20 +225,20 @@ private:
     void CountK23s() {
         ForEachNode([&](int worker, int32_t x) {
             Marks& m = marks_[static_cast<size_t>(worker)];
-            GroupUpperPaths(graph_, x, m.groups, m.touched, m.paths);
+            GroupUpperPaths(graph_, x, m.ends, m.touched, m.paths);
             for (const int32_t w : m.touched) {
-                if (m.groups[w].count >= 2) K23sAtPoles(x, w, m);
+                if (m.ends[w].count >= 2) K23sAtPoles(x, w, m);
             }
             const std::span<const int32_t> list = graph_.Neighbors(x);
             for (size_t k = graph_.Earlier(x).size(); k < list.size(); ++k) {
                 K23sAtMiddle(x, list[k], graph_.First(x) + static_cast<int64_t>(k), m);
             }
-            for (const int32_t w : m.touched) m.groups[w].count = 0;
+            for (const int32_t w : m.touched) m.ends[w].count = 0;
         });
     }
 
     std::span<const UpperPath> GroupOf(int32_t w, const Marks& m) const {
-        return {m.paths.data() + m.groups[w].groupStart, m.groups[w].count};
+        return {m.paths.data() + m.ends[w].groupStart, m.ends[w].count};
     }
 
     // Poles x and w: each middle u's edges x-u and u-w, with pairs of the

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <stdexcept>
 #include <vector>
 
 #include "counts/AtomicAdd.h"
@@ -71,6 +72,7 @@ public:
     // time uses a room.
     WorkerAdds(std::initializer_list<std::vector<uint64_t>*> values, WorkerTeam& team, WorkerAddRoom& room)
         : count_(static_cast<int>(values.size())), team_(team), shared_(team.Count() > 1) {
+        if (count_ > kMaxValues) throw std::logic_error("WorkerAdds takes at most kMaxValues arrays");
         int64_t size = INT64_MAX;
         for (int k = 0; k < count_; ++k) {
             data_[k] = values.begin()[k]->data();
