@@ -162,6 +162,7 @@ private:
     // TriangleSums.cpp, with TrianglePivot.h, Cliques.h and CommonClosings.h
     void CountTriangleSums();
     void BuildLocalLists(Scratch& scratch, int32_t x, size_t lowerCount) const;
+    void SumOverCommonNeighbours(const Scratch& scratch, int32_t x, size_t lowerCount);
     struct Pivot;
     template <bool kTallied>
     void SumTrianglesAt(Scratch& scratch, const Pivot& pivot, size_t lowerCount);

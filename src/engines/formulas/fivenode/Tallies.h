@@ -26,18 +26,14 @@ constexpr std::array<int, kHotSumCount> PlacesIn(const HotSum (&sums)[kSize]) {
 // dense core lie in the lists of many pivots at once, and an atomic add per
 // triangle on their sums had the workers queue for the same cache lines
 // (and with one worker, the rows lie together where the sums are scattered).
-// A row holds the hot sums below, then the per-slot values of the pivot's
+// A row holds the hot sums below, then the four-cliques on the pivot's
 // edge at that place (at the pivot's end and at the other).
 inline constexpr HotSum kTalliedSums[] = {
     kTrianglePairDeg, kDiamondSideDeg, kDiamondSide, kFanHub,       kFanPath,      kHouseRoof,  kBookPage,
     kNearCliqueOn,    kCliqueJoined,   kCliques,     kCliqueDegrees, kNearCliqueOff, kCliqueSide, kFiveCliques,
 };
 enum TalliedSlot : int {
-    kTdegHere = static_cast<int>(std::size(kTalliedSums)),
-    kTdegThere,
-    kFanSideHere,
-    kFanSideThere,
-    kCliquesHere,
+    kCliquesHere = static_cast<int>(std::size(kTalliedSums)),
     kCliquesThere,
     kTallyWidth
 };

@@ -36,8 +36,7 @@ void BasicFiveNodeCounts<Int>::AddAt(const Pivot& pivot, size_t place, int sum, 
     }
 }
 
-// Adds to the per-slot value `value` (kTdegHere, kFanSideHere or
-// kCliquesHere) of the pivot's edge at `place`: `here` at the pivot's end,
+// Adds to the per-slot value `value` (kCliquesHere) of the pivot's edge at `place`: `here` at the pivot's end,
 // `there` at the other.
 template <typename Int>
 template <bool kTallied>
@@ -47,7 +46,7 @@ void BasicFiveNodeCounts<Int>::AddToEdge(const Pivot& pivot, size_t place, int v
         Int* row = pivot.tally + place * kTallyWidth;
         row[value] += here, row[value + 1] += there;
     } else {
-        Buffer<SlotValue>& values = value == kTdegHere ? tdeg_ : value == kFanSideHere ? fanSide_ : k4e_;
+        Buffer<SlotValue>& values = k4e_;
         const int64_t slot = pivot.base + static_cast<int64_t>(place);
         Add(values[slot], here), Add(values[reverse_[slot]], there);
     }

@@ -30,8 +30,6 @@ void BasicFiveNodeCounts<Int>::AddTallyToShared(const Pivot& pivot) {
         for (size_t i = 0; i < std::size(kTalliedSums); ++i) take(sums[kTalliedSums[i]], row[i]);
         if (place == pivot.Self()) break;
         const int64_t slot = pivot.base + static_cast<int64_t>(place);
-        take(tdeg_[slot], row[kTdegHere]), take(tdeg_[reverse_[slot]], row[kTdegThere]);
-        take(fanSide_[slot], row[kFanSideHere]), take(fanSide_[reverse_[slot]], row[kFanSideThere]);
         take(k4e_[slot], row[kCliquesHere]), take(k4e_[reverse_[slot]], row[kCliquesThere]);
     }
 }
@@ -47,8 +45,10 @@ void BasicFiveNodeCounts<Int>::CountTriangleSums() {
         const int64_t baseX = graph_.First(x);
         const size_t lowerCount =
             static_cast<size_t>(std::lower_bound(ofX.begin(), ofX.end(), x) - ofX.begin());
-        if (lowerCount < 2) return;
+        if (lowerCount == 0) return;
         BuildLocalLists(scratch, x, lowerCount);
+        SumOverCommonNeighbours(scratch, x, lowerCount);
+        if (lowerCount < 2) return;
         if (scratch.placeMark.size() < ofX.size()) scratch.placeMark.resize(ofX.size(), 0);
         Pivot pivot{x, {ofX.data(), ofX.size()}, baseX, nullptr};
         if (ofX.size() <= mostTalliedPlaces_) {
@@ -153,12 +153,31 @@ void BasicFiveNodeCounts<Int>::AddTriangleSums(const Pivot& pivot, uint32_t plac
     add(px, kHouseRoof, c4e_[yz]), add(py, kHouseRoof, c4e_[xz]), add(pz, kHouseRoof, c4e_[xy]);
     add(px, kBookPage, PairsOf<Int>(tyz - 1)), add(py, kBookPage, PairsOf<Int>(txz - 1));
     add(pz, kBookPage, PairsOf<Int>(txy - 1));
-    AddToEdge<kTallied>(pivot, py, kTdegHere, dz, dz);
-    AddToEdge<kTallied>(pivot, pz, kTdegHere, dy, dy);
-    Add(tdeg_[yz], dx), Add(tdeg_[reverse_[yz]], dx);
-    AddToEdge<kTallied>(pivot, py, kFanSideHere, tyz, txz);
-    AddToEdge<kTallied>(pivot, pz, kFanSideHere, tyz, txy);
-    Add(fanSide_[yz], txz), Add(fanSide_[reverse_[yz]], txy);
+}
+
+// The per-edge sums over an edge's common neighbours w, for the edges from
+// the pivot x to its lower neighbours y: tdeg (the degrees of the w) at both
+// ends, fanSide (t(y, w) at x's end, t(x, w) at y's). The local list of y
+// holds every common neighbour of x and y, above x as well, so these slots
+// are the pivot's alone and are written once, with no add shared between
+// workers.
+template <typename Int>
+void BasicFiveNodeCounts<Int>::SumOverCommonNeighbours(const Scratch& scratch, int32_t x, size_t lowerCount) {
+    const auto ofX = graph_.Neighbors(x);
+    const int64_t baseX = graph_.First(x);
+    for (size_t k = 0; k < lowerCount; ++k) {
+        const auto listOfY = LocalList(scratch, k);
+        if (listOfY.empty()) continue;
+        Int degrees = 0, atX = 0, atY = 0;
+        for (const auto& [place, slotAtY] : listOfY) {
+            degrees += static_cast<Int>(graph_.Degree(ofX[place]));
+            atX += t_[slotAtY];
+            atY += t_[baseX + static_cast<int64_t>(place)];
+        }
+        const int64_t xy = baseX + static_cast<int64_t>(k), yx = reverse_[xy];
+        tdeg_[xy] = static_cast<SlotValue>(degrees), tdeg_[yx] = static_cast<SlotValue>(degrees);
+        fanSide_[xy] = static_cast<SlotValue>(atX), fanSide_[yx] = static_cast<SlotValue>(atY);
+    }
 }
 
 template void BasicFiveNodeCounts<uint64_t>::CountTriangleSums();
