@@ -39,9 +39,11 @@ void BasicFiveNodeCounts<Int>::TakeAwayCommonClosings(Scratch& scratch, int32_t 
 // each triangle node's losses come from three places (m's place in the
 // pivot's list, its slot at the middle node, and the neighbours of m below
 // m, which TakeAwayAtLowestNodes adds), and each w's loss is counted per
-// edge: the triangle marks m's slot in the lists of its two other nodes
-// (closings_), and w loses, for every neighbour A, the marks after w in A's
-// list, and the triangles whose lowest node is A when w lies below A.
+// edge: each triangle marks m's slot in the lists of its two other nodes
+// (closings_: the triangle pass writes each slot's marks, the common
+// neighbours above m, once, from the slot's node as a pivot), and w loses,
+// for every neighbour A, the marks after w in A's list, and the triangles
+// whose lowest node is A when w lies below A.
 template <typename Int>
 void BasicFiveNodeCounts<Int>::MarkCommonClosings(Scratch& scratch, const Pivot& pivot, uint32_t placeY,
                                                    uint32_t placeZ, int64_t yz) {
@@ -50,6 +52,4 @@ void BasicFiveNodeCounts<Int>::MarkCommonClosings(Scratch& scratch, const Pivot&
     AddFiveCycles(scratch, pivot.x, Int{0} - (2 * atX + atY));
     AddFiveCycles(scratch, y, Int{0} - (2 * atY + atX));
     AddFiveCycles(scratch, z, Int{0} - (atX + atY));
-    Add(closings_[pivot.base + placeZ], Int{1});  // later pivots mark the pivot's slots as a middle node's
-    Add(closings_[yz], Int{1});
 }

@@ -157,10 +157,12 @@ void BasicFiveNodeCounts<Int>::AddTriangleSums(const Pivot& pivot, uint32_t plac
 
 // The per-edge sums over an edge's common neighbours w, for the edges from
 // the pivot x to its lower neighbours y: tdeg (the degrees of the w) at both
-// ends, fanSide (t(y, w) at x's end, t(x, w) at y's). The local list of y
-// holds every common neighbour of x and y, above x as well, so these slots
-// are the pivot's alone and are written once, with no add shared between
-// workers.
+// ends, fanSide (t(y, w) at x's end, t(x, w) at y's), and where the
+// five-cycles' closings are marked per edge, the mark at x's end: the
+// triangles on xy whose lowest node is y, the w above y (CommonClosings.h).
+// The local list of y holds every common neighbour of x and y, above x as
+// well, in the order of x's list, so these slots are the pivot's alone and
+// are written once, with no add shared between workers.
 template <typename Int>
 void BasicFiveNodeCounts<Int>::SumOverCommonNeighbours(const Scratch& scratch, int32_t x, size_t lowerCount) {
     const auto ofX = graph_.Neighbors(x);
@@ -168,15 +170,17 @@ void BasicFiveNodeCounts<Int>::SumOverCommonNeighbours(const Scratch& scratch, i
     for (size_t k = 0; k < lowerCount; ++k) {
         const auto listOfY = LocalList(scratch, k);
         if (listOfY.empty()) continue;
-        Int degrees = 0, atX = 0, atY = 0;
+        Int degrees = 0, atX = 0, atY = 0, belowY = 0;
         for (const auto& [place, slotAtY] : listOfY) {
             degrees += static_cast<Int>(graph_.Degree(ofX[place]));
             atX += t_[slotAtY];
             atY += t_[baseX + static_cast<int64_t>(place)];
+            belowY += place < k;
         }
         const int64_t xy = baseX + static_cast<int64_t>(k), yx = reverse_[xy];
         tdeg_[xy] = static_cast<SlotValue>(degrees), tdeg_[yx] = static_cast<SlotValue>(degrees);
         fanSide_[xy] = static_cast<SlotValue>(atX), fanSide_[yx] = static_cast<SlotValue>(atY);
+        if (closingsByEdge_) closings_[xy] = static_cast<SlotValue>(static_cast<Int>(listOfY.size()) - belowY);
     }
 }
 
