@@ -10,6 +10,7 @@
 #include "counts/AtomicAdd.h"
 #include "counts/ColorParts.h"
 #include "counts/ColorSetMobius.h"
+#include "counts/WithinSetRuns.h"
 #include "edges/EdgeStructures.h"
 #include "edges/FiveNodeColorBins.h"
 #include "edges/FiveNodeEdgeOrbits.h"
@@ -25,7 +26,9 @@ namespace {
 constexpr double kBinnedPartsPerTriangle = 10;
 
 // The counts of one run in the table's width Count: every part's counts
-// within its colour set, then the split of every edge's row by exact set.
+// within its colour set, kept in each edge's row set by set (WithinSetRuns:
+// a part's counts of an edge lie together), then the split of every edge's
+// row by exact set into the table's layout.
 template <typename Count>
 class EdgeColorSetCounts {
 public:
@@ -33,7 +36,9 @@ public:
                        CountTable& table, WorkerTeam& workers)
         : ranked_(network, edges), palette_(ReadPalette(network)), edges_(edges.Count()), table_(table),
           layout_(table.Layout()), sizeLimit_(settings.sizeLimit),
-          orbits_(EdgeOrbitCountForSizeLimit(settings.sizeLimit)), workers_(workers),
+          orbits_(EdgeOrbitCountForSizeLimit(settings.sizeLimit)),
+          runs_(WithinSetRuns::ForEdges(orbits_, palette_.present)),
+          fullClasses_(layout_.IsFull() ? EdgeClasses(network, edges) : std::vector<uint8_t>()), workers_(workers),
           wideFiveNode_(table.Wide() || ranked_.graph.NodeCount() == 0 ||
                         ranked_.graph.Degree(0) > kLargestNarrowFiveNodeDegree) {}
 
@@ -57,37 +62,31 @@ public:
     }
 
     // Each edge's row from "every colour within q" to "exactly colour set p".
+    // With one set and every node coloured, the run of that set is already
+    // the compact row (a full row keeps the set at its index in each orbit).
     void SplitByExactColorSets() {
         std::vector<uint32_t> held;
         for (uint32_t q = 1; q < 32; ++q) {
             if (IsCountedSet(q, palette_, sizeLimit_)) held.push_back(q);
         }
-        if (held.size() <= 1 && uncolored_.empty()) return;  // one set: the counts within it are the exact ones
+        if (held.size() <= 1 && uncolored_.empty() && !layout_.IsFull()) return;
         const ExactColorSets inversion(palette_.present, sizeLimit_);
         using BySet = std::array<std::array<Count, kEdgeOrbitCount>, 32>;
         std::vector<BySet> scratch(static_cast<size_t>(workers_.Count()), BySet{});
         workers_.ForEach(edges_, [&](int worker, int64_t e) {
-            BySet& bySet = scratch[static_cast<size_t>(worker)];
-            Count* row = table_.Row<Count>(e);
-            const int cls = table_.ClassOf(e);
-            for (int o = 0; o < orbits_; ++o) {
-                bySet[0][o] = uncolored_.empty() ? Count{0} : uncolored_[static_cast<size_t>(e * orbits_ + o)];
-                for (const uint32_t q : held) {
-                    const int64_t slot = layout_.Slot(cls, o, q - 1);
-                    bySet[q][o] = slot >= 0 ? row[slot] : Count{0};
-                }
-            }
-            inversion.ApplyToRows(bySet);
-            for (int o = 0; o < orbits_; ++o) {
-                for (const uint32_t p : held) {
-                    const int64_t slot = layout_.Slot(cls, o, p - 1);
-                    if (slot >= 0) row[slot] = bySet[p][o];
-                }
-            }
+            const Count* uncolored = uncolored_.empty() ? nullptr : uncolored_.data() + e * orbits_;
+            SplitRowByExactColorSets(table_.Row<Count>(e), ClassOf(e), uncolored, held, runs_, layout_,
+                                     inversion, scratch[static_cast<size_t>(worker)]);
         }, Handout::Growing(64, 256));
     }
 
 private:
+    // Edge e's class (EdgeClassOf its ends' colour classes), which says where
+    // its runs lie; a compact table keeps it by row.
+    int ClassOf(int64_t e) const {
+        return layout_.IsFull() ? fullClasses_[static_cast<size_t>(e)] : table_.ClassOf(e);
+    }
+
     // Adds to the rows' slots of the binned values' orbits, at exact sets.
     struct TableSink {
         EdgeColorSetCounts& counts;
@@ -95,23 +94,26 @@ private:
 
         void Add(int32_t partEdge, int value, uint32_t set, uint64_t amount) {
             const int32_t e = counts.part_.ListEdgeOf(partEdge);
-            const int64_t slot =
-                counts.layout_.HeldSlot(counts.table_.ClassOf(e), five_node_edges::kBinnedOrbit[value],
-                                        static_cast<int32_t>(set) - 1);
+            const int32_t slot = counts.runs_.SlotOf(counts.ClassOf(e), set, five_node_edges::kBinnedOrbit[value]);
             AddShared(counts.table_.template Row<Count>(e)[slot], Count{amount}, shared);
             std::atomic_ref<uint8_t> binned(counts.binnedAt_[static_cast<size_t>(e)]);
             if (binned.load(std::memory_order_relaxed) == 0) binned.store(1, std::memory_order_relaxed);
         }
     };
 
-    // The values of FiveNodeColorBins.h for every exact colour set, over the
-    // whole network (part_ now), into the rows at their orbits (0 before).
+    // The values of FiveNodeColorBins.h for every exact colour set p, over the
+    // whole network (part_ now), into the rows at their orbits in the runs
+    // of p (0 before).
     void CountBinnedCopies() {
         workers_.ForEach(edges_, [&](int, int64_t e) {
             Count* row = table_.Row<Count>(e);
-            const int cls = table_.ClassOf(e);
-            for (const int32_t o : five_node_edges::kBinnedOrbit) {
-                std::fill_n(row + layout_.OrbitStart(cls, o), layout_.OrbitSlots(cls, o), Count{0});
+            const int cls = ClassOf(e);
+            for (uint32_t p = 1; p < 32; ++p) {
+                const SetRun<Count> run = RunOfSet(row, cls, p, runs_);
+                if (!run) continue;
+                for (const int32_t o : five_node_edges::kBinnedOrbit) {
+                    if (o >= run.first) run[o] = Count{0};
+                }
             }
         }, Handout::Growing(64, 256));
         binnedAt_.assign(static_cast<size_t>(edges_), 0);
@@ -130,27 +132,21 @@ private:
             const int32_t e = part_.ListEdgeOf(edge.e);
             if (binnedAt_[static_cast<size_t>(e)] == 0) continue;
             const Count* row = table_.Row<Count>(e);
-            const int cls = table_.ClassOf(e);
+            const int cls = ClassOf(e);
             for (int k = 0; k < five_node_edges::kBinnedValues; ++k) {
                 (*values[k])[static_cast<size_t>(edge.e)] = SumWithin(row, cls, five_node_edges::kBinnedOrbit[k], q);
             }
         }
     }
 
-    // The sum of a row's counts at orbit o over the sets within q, walking
-    // the sets the row holds in slot order.
+    // The sum of a row's counts at orbit o over the sets p within q, each in
+    // the run of p.
     uint64_t SumWithin(const Count* row, int cls, int32_t o, uint32_t q) const {
         uint64_t sum = 0;
-        if (layout_.IsFull()) {
-            for (uint32_t p = 1; p < 32; ++p) {
-                if ((p & ~q) == 0) sum += static_cast<uint64_t>(row[layout_.Slot(cls, o, p - 1)]);
+        for (uint32_t p = q; p != 0; p = (p - 1) & q) {
+            if (runs_.Holds(cls, p) && o >= runs_.FirstOrbit(cls, p)) {
+                sum += static_cast<uint64_t>(row[runs_.SlotOf(cls, p, o)]);
             }
-            return sum;
-        }
-        const Count* slot = row + layout_.OrbitStart(cls, o);
-        for (uint32_t held = layout_.SetsAt(cls, o); held != 0; held &= held - 1, ++slot) {
-            const uint32_t p = static_cast<uint32_t>(std::countr_zero(held)) + 1;
-            if ((p & ~q) == 0) sum += static_cast<uint64_t>(*slot);
         }
         return sum;
     }
@@ -247,14 +243,12 @@ private:
             for (int o = 0; o < orbits_; ++o) uncolored_[static_cast<size_t>(int64_t{e} * orbits_ + o)] = at(o);
             return;
         }
-        // A compact row keeps q wherever an exact set it is inverted into is
-        // kept: the sets holding the edge's ends' colours, with no more colours
-        // than the orbit's graphlet can carry (CountLayout::CompactForEdges).
-        Count* row = table_.Row<Count>(e);
-        const int cls = table_.ClassOf(e);
-        for (int o = 0; o < orbits_; ++o) {
-            const int64_t slot = layout_.Slot(cls, o, q - 1);
-            if (slot >= 0) row[slot] = at(o);
+        // The run of q holds the orbits whose graphlets can carry q's colours
+        // (every exact set inverted from them lies within q), a final run of
+        // the orbit numbers; a row of an edge whose ends are not both in q
+        // has none.
+        if (const SetRun<Count> run = RunOfSet(table_.Row<Count>(e), ClassOf(e), q, runs_)) {
+            for (int o = run.first; o < orbits_; ++o) run[o] = at(o);
         }
     }
 
@@ -265,6 +259,8 @@ private:
     const CountLayout& layout_;
     const int sizeLimit_;
     const int32_t orbits_;
+    const WithinSetRuns runs_;
+    const std::vector<uint8_t> fullClasses_;  // by edge, for a full table (whose rows have no class)
     WorkerTeam& workers_;
     const bool wideFiveNode_;  // the five-node counts in 128 bits (FiveNodeEdgeOrbits.h)
     bool binned_ = false;      // FiveNodeColorBins.h's values counted once, by exact set

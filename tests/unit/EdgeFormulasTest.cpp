@@ -154,6 +154,17 @@ TEST(EdgeFormulas, AgreeWithTheEnumerationWhereCliquesHaveAColourEach) {
     }
 }
 
+// One colour on every node, colour 3: the only colour set's counts are the
+// exact ones, and they sit at its index (2) of every orbit of the full table.
+TEST(EdgeFormulas, AgreeWithTheEnumerationWhereEveryNodeHasOneColourAboveOne) {
+    uint64_t seed = 500;
+    for (const NetworkShape shape : kEveryShape) {
+        TestNetwork test = MakeRandomNetwork({shape, 6, 16, ColorCase::kOne, seed++});
+        std::fill(test.colors.begin(), test.colors.end(), 3);
+        ExpectSameAsEnumeration(test, "every node colour 3, seed " + std::to_string(seed));
+    }
+}
+
 // Larger networks hold hubs, cliques and many four-cycles sharing edges.
 TEST(EdgeFormulas, AgreeWithTheEnumerationOnLargerRandomNetworks) {
     uint64_t seed = 1000;
