@@ -166,14 +166,19 @@ private:
             for (int32_t i = 0; i < count; ++i) {
                 const auto [u, v] = part_.EndsOf(first + i);
                 edges[i] = {u, v, first + i};
+                FetchEdge(q, v, first + i);
             }
+            // The next block (mostly this worker's too) is fetched while this
+            // one is counted.
+            const int32_t next = first + count;
+            const auto nextEnd = static_cast<int32_t>(std::min<int64_t>(next + kBatchEdges, part_.EdgeCount()));
+            for (int32_t e = next; e < nextEnd; ++e) FetchEdge(q, part_.EndsOf(e).second, e);
             CountBlock(q, std::span<const PartEdge>(edges.data(), static_cast<size_t>(count)));
         }, Handout::Growing(64, 4));
     }
 
     // The induced counts of a block of the part's edges, stored.
     void CountBlock(uint32_t q, std::span<const PartEdge> edges) {
-        FetchBlock(q, edges);
         if (sizeLimit_ < 5) {
             for (const PartEdge& edge : edges) {
                 const std::array<Count, kLowerEdgeOrbits> lower =
@@ -187,19 +192,23 @@ private:
         }
     }
 
-    // The block's upper ends are spread over the part, and its rows over the
-    // table: their values and rows are fetched for the whole block at once,
-    // so that the misses overlap.
-    void FetchBlock(uint32_t q, std::span<const PartEdge> edges) const {
-        for (const PartEdge& edge : edges) {
-            __builtin_prefetch(&values_.degreeSum[static_cast<size_t>(edge.v)]);
-            __builtin_prefetch(&values_.nodeTriangles[static_cast<size_t>(edge.v)]);
-            if (sizeLimit_ == 5) {
-                const char* sums = reinterpret_cast<const char*>(&five_.nodes[static_cast<size_t>(edge.v)]);
-                __builtin_prefetch(sums);
-                __builtin_prefetch(sums + sizeof(FiveNodeSums) - 1);
-            }
-            if (q != 0) __builtin_prefetch(table_.Row<Count>(part_.ListEdgeOf(edge.e)), 1);
+    // A block's upper ends are spread over the part, and its rows over the
+    // table: the values of an edge's upper end v and the run of q in its row
+    // are fetched ahead, for a whole block at once, so that the misses overlap.
+    void FetchEdge(uint32_t q, int32_t v, int32_t e) const {
+        __builtin_prefetch(&values_.degreeSum[static_cast<size_t>(v)]);
+        __builtin_prefetch(&values_.nodeTriangles[static_cast<size_t>(v)]);
+        if (sizeLimit_ == 5) {
+            const char* sums = reinterpret_cast<const char*>(&five_.nodes[static_cast<size_t>(v)]);
+            __builtin_prefetch(sums);
+            __builtin_prefetch(sums + sizeof(FiveNodeSums) - 1);
+        }
+        if (q == 0) return;
+        const int32_t edge = part_.ListEdgeOf(e);
+        if (const SetRun<Count> run = RunOfSet(table_.Row<Count>(edge), ClassOf(edge), q, runs_)) {
+            const char* at = reinterpret_cast<const char*>(run.at);
+            const size_t bytes = static_cast<size_t>(orbits_ - run.first) * sizeof(Count);
+            for (size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(at + offset, 1);
         }
     }
 
