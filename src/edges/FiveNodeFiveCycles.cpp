@@ -29,7 +29,10 @@ void FivePasses::CountFiveCycles() {
         FiveMarks& m = marks_[static_cast<size_t>(worker)];
         m.touched.clear();
         ForEachUpperPath(graph_, x, [&](int64_t, int64_t, int32_t, int32_t w) {
-            if (m.ends[w].count++ == 0) m.touched.push_back(w);
+            if (m.ends[w].count++ == 0) {
+                m.touched.push_back(w);
+                m.middleBits[static_cast<size_t>(w) >> 6] |= uint64_t{1} << (w & 63);
+            }
         });
         const std::span<const int32_t> list = graph_.Neighbors(x);
         const size_t above = graph_.Earlier(x).size();
@@ -49,7 +52,10 @@ void FivePasses::CountFiveCycles() {
             add(0, graph_.EdgeAt(graph_.First(x) + static_cast<int64_t>(k)), throughA);
         }
         for (size_t k = above; k < list.size(); ++k) m.ends[list[k]].joined = 0;
-        for (const int32_t b : m.touched) m.ends[b].count = 0, m.ends[b].closing = 0;
+        for (const int32_t b : m.touched) {
+            m.ends[b].count = 0, m.ends[b].closing = 0;
+            m.middleBits[static_cast<size_t>(b) >> 6] = 0;
+        }
     });
     adds.Merge();
     AddEntrySharesTo(v_.fiveCycles);
@@ -104,8 +110,8 @@ void FivePasses::SumAroundMiddle(int32_t x, int32_t b, FiveMarks& m, WorkerAdder
     uint64_t sum = 0;
     for (size_t j = fromB; j < ofB.size(); ++j) {
         const int32_t c = ofB[j];
+        if (!m.IsMiddle(c)) continue;
         const uint64_t q = m.ends[c].count;
-        if (q == 0) continue;
         sum += q;
         m.ends[c].closing += qb;
         const uint64_t pairs = (qb - m.ends[c].joined) * (q - m.ends[b].joined);

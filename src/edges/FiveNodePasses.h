@@ -82,10 +82,15 @@ struct FiveMarks {
     std::vector<UpperPath> paths;
     std::vector<uint32_t> near;
     std::vector<int32_t> poles;
+    // The five-cycle pass's middles, a bit a node (0 between pivots): a
+    // middle's neighbours are mostly not middles, and the bits, in a few
+    // lines, say so without reading their ends.
+    std::vector<uint64_t> middleBits;
 
     explicit FiveMarks(int32_t n)
         : enumeration(n), ends(static_cast<size_t>(n)), around(static_cast<size_t>(n), 0),
-          near(static_cast<size_t>(n), 0) {}
+          near(static_cast<size_t>(n), 0), middleBits((static_cast<size_t>(n) + 63) / 64, 0) {}
+    bool IsMiddle(int32_t v) const { return ((middleBits[static_cast<size_t>(v) >> 6] >> (v & 63)) & 1) != 0; }
 };
 
 class FivePasses {
