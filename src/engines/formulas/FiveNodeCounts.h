@@ -169,7 +169,7 @@ private:
     template <bool kTallied>
     void AddAt(const Pivot& pivot, size_t place, int sum, Int value);
     template <bool kTallied>
-    void AddToEdge(const Pivot& pivot, size_t place, Int cliques);
+    void AddToEdge(const Pivot& pivot, size_t place, int value, Int here, Int there);
     void AddTallyToShared(const Pivot& pivot);
     template <bool kTallied>
     void AddTriangleSums(const Pivot& pivot, uint32_t placeY, uint32_t placeZ, int64_t yz);
@@ -233,7 +233,6 @@ private:
     Buffer<SlotValue> tdeg_;       // sum of the degrees of the edge's common neighbours
     Buffer<SlotValue> fanSide_;    // at slot (c, e): sum over common neighbours d of c, e of t(d, e)
     Buffer<SlotValue> closings_;   // see MarkCommonClosings
-    void CopyToHigherEnds(Buffer<SlotValue>& values);
     // Per node: the triangles whose lowest node it is, and its neighbours below it.
     struct Lowest {
         Int triangles;

@@ -27,13 +27,14 @@ constexpr std::array<int, kHotSumCount> PlacesIn(const HotSum (&sums)[kSize]) {
 // triangle on their sums had the workers queue for the same cache lines
 // (and with one worker, the rows lie together where the sums are scattered).
 // A row holds the hot sums below, then the four-cliques on the pivot's
-// edge at that place.
+// edge at that place (at the pivot's end and at the other).
 inline constexpr HotSum kTalliedSums[] = {
     kTrianglePairDeg, kDiamondSideDeg, kDiamondSide, kFanHub,       kFanPath,      kHouseRoof,  kBookPage,
     kNearCliqueOn,    kCliqueJoined,   kCliques,     kCliqueDegrees, kNearCliqueOff, kCliqueSide, kFiveCliques,
 };
 enum TalliedSlot : int {
-    kEdgeCliques = static_cast<int>(std::size(kTalliedSums)),
+    kCliquesHere = static_cast<int>(std::size(kTalliedSums)),
+    kCliquesThere,
     kTallyWidth
 };
 inline constexpr auto kTallyIndex = PlacesIn(kTalliedSums);

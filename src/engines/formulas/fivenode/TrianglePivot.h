@@ -36,16 +36,19 @@ void BasicFiveNodeCounts<Int>::AddAt(const Pivot& pivot, size_t place, int sum, 
     }
 }
 
-// Adds to the four-cliques on the pivot's edge at `place` (of a lower
-// neighbour: the edge's value is kept at that end, CopyToHigherEnds).
+// Adds to the per-slot value `value` (kCliquesHere) of the pivot's edge at `place`: `here` at the pivot's end,
+// `there` at the other.
 template <typename Int>
 template <bool kTallied>
-void BasicFiveNodeCounts<Int>::AddToEdge(const Pivot& pivot, size_t place, Int cliques) {
+void BasicFiveNodeCounts<Int>::AddToEdge(const Pivot& pivot, size_t place, int value, Int here, Int there) {
     using namespace five_node;
     if constexpr (kTallied) {
-        pivot.tally[place * kTallyWidth + kEdgeCliques] += cliques;
+        Int* row = pivot.tally + place * kTallyWidth;
+        row[value] += here, row[value + 1] += there;
     } else {
-        Add(k4e_[reverse_[pivot.base + static_cast<int64_t>(place)]], cliques);
+        Buffer<SlotValue>& values = k4e_;
+        const int64_t slot = pivot.base + static_cast<int64_t>(place);
+        Add(values[slot], here), Add(values[reverse_[slot]], there);
     }
 }
 

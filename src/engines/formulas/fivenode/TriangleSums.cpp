@@ -30,7 +30,7 @@ void BasicFiveNodeCounts<Int>::AddTallyToShared(const Pivot& pivot) {
         for (size_t i = 0; i < std::size(kTalliedSums); ++i) take(sums[kTalliedSums[i]], row[i]);
         if (place == pivot.Self()) break;
         const int64_t slot = pivot.base + static_cast<int64_t>(place);
-        take(k4e_[reverse_[slot]], row[kEdgeCliques]);  // at the edge's lower end
+        take(k4e_[slot], row[kCliquesHere]), take(k4e_[reverse_[slot]], row[kCliquesThere]);
     }
 }
 
@@ -65,24 +65,7 @@ void BasicFiveNodeCounts<Int>::CountTriangleSums() {
     });
     // Each four-clique on an edge was met from both of its triangles there.
     ForEachNode(256, [&](Scratch&, int32_t v) {
-        const auto ofV = graph_.Neighbors(v);
-        const int64_t first = graph_.First(v);
-        for (size_t k = FirstAbove(ofV, v); k < ofV.size(); ++k) k4e_[first + static_cast<int64_t>(k)] /= 2;
-    });
-    CopyToHigherEnds(k4e_);
-}
-
-// Per-edge values that the passes add at the edge's lower end only (one
-// add where there were two, each shared between workers): the higher end's
-// slot takes the value after the pass.
-template <typename Int>
-void BasicFiveNodeCounts<Int>::CopyToHigherEnds(Buffer<SlotValue>& values) {
-    ForEachNode(256, [&](Scratch&, int32_t v) {
-        const auto ofV = graph_.Neighbors(v);
-        const int64_t first = graph_.First(v);
-        for (size_t k = 0; k < ofV.size() && ofV[k] < v; ++k) {
-            values[first + static_cast<int64_t>(k)] = values[reverse_[first + static_cast<int64_t>(k)]];
-        }
+        for (int64_t slot = graph_.First(v); slot < graph_.First(v) + graph_.Degree(v); ++slot) k4e_[slot] /= 2;
     });
 }
 
@@ -203,5 +186,3 @@ void BasicFiveNodeCounts<Int>::SumOverCommonNeighbours(const Scratch& scratch, i
 
 template void BasicFiveNodeCounts<uint64_t>::CountTriangleSums();
 template void BasicFiveNodeCounts<WideCount>::CountTriangleSums();
-template void BasicFiveNodeCounts<uint64_t>::CopyToHigherEnds(Buffer<SlotValue>&);
-template void BasicFiveNodeCounts<WideCount>::CopyToHigherEnds(Buffer<SlotValue>&);

@@ -70,7 +70,6 @@ void BasicFiveNodeCounts<Int>::CountTopWedgeGroups() {
         if (!sharedElsewhere_) CountWheelsWithHub(pivot);
         AddWedgeShares(pivot);
     });
-    CopyToHigherEnds(c4e_);
 }
 
 // Groups the two-step paths x-u-w above the pivot x by far end w: count[w]
@@ -147,7 +146,7 @@ void BasicFiveNodeCounts<Int>::AddFourCycleShares(WedgePivot& pivot, int32_t w) 
         pivot.ToMember(m, kHouseBase, roofsAtW + roofsAtX - t_[m.slotToC] - t_[m.slotFromB]);
         pivot.ToMember(m, kThetaSide, PairsOf<Int>(k - 1));
         pivot.SharesOf(m)[kWedgeEdgeCycles] += k - 1;
-        Add(c4e_[m.node < w ? m.slotToC : reverse_[m.slotToC]], k - 1);  // at the lower end (CopyToHigherEnds)
+        Add(c4e_[m.slotToC], k - 1), Add(c4e_[reverse_[m.slotToC]], k - 1);
     }
 }
 
@@ -224,7 +223,7 @@ void BasicFiveNodeCounts<Int>::AddWedgeShares(WedgePivot& pivot) {
         const auto su = Sums(pivot.near[place]);
         for (size_t i = 0; i < std::size(kWedgeMemberSums); ++i) Add(su[kWedgeMemberSums[i]], shares[i]);
         const int64_t slot = pivot.firstNearSlot + static_cast<int64_t>(place);
-        Add(c4e_[slot], shares[kWedgeEdgeCycles]);  // the pivot is the lower end
+        Add(c4e_[slot], shares[kWedgeEdgeCycles]), Add(c4e_[reverse_[slot]], shares[kWedgeEdgeCycles]);
         shares = Shares{};
     }
     const auto sx = Sums(pivot.x);
