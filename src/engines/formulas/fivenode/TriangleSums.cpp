@@ -45,7 +45,11 @@ void BasicFiveNodeCounts<Int>::CountTriangleSums() {
         const int64_t baseX = graph_.First(x);
         const size_t lowerCount =
             static_cast<size_t>(std::lower_bound(ofX.begin(), ofX.end(), x) - ofX.begin());
-        if (lowerCount == 0) return;
+        // No triangle on any edge to a lower neighbour: nothing to sum or walk.
+        if (std::all_of(t_.data.get() + baseX, t_.data.get() + baseX + static_cast<int64_t>(lowerCount),
+                        [](uint32_t t) { return t == 0; })) {
+            return;
+        }
         BuildLocalLists(scratch, x, lowerCount);
         SumOverCommonNeighbours(scratch, x, lowerCount);
         if (lowerCount < 2) return;
