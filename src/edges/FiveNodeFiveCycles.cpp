@@ -29,10 +29,7 @@ void FivePasses::CountFiveCycles() {
         FiveMarks& m = marks_[static_cast<size_t>(worker)];
         m.touched.clear();
         ForEachUpperPath(graph_, x, [&](int64_t, int64_t, int32_t, int32_t w) {
-            if (m.ends[w].count++ == 0) {
-                m.touched.push_back(w);
-                m.middleBits[static_cast<size_t>(w) >> 6] |= uint64_t{1} << (w & 63);
-            }
+            if (m.ends[w].count++ == 0) m.touched.push_back(w), m.MarkMiddle(w);
         });
         const std::span<const int32_t> list = graph_.Neighbors(x);
         const size_t above = graph_.Earlier(x).size();

@@ -91,6 +91,7 @@ struct FiveMarks {
         : enumeration(n), ends(static_cast<size_t>(n)), around(static_cast<size_t>(n), 0),
           near(static_cast<size_t>(n), 0), middleBits((static_cast<size_t>(n) + 63) / 64, 0) {}
     bool IsMiddle(int32_t v) const { return ((middleBits[static_cast<size_t>(v) >> 6] >> (v & 63)) & 1) != 0; }
+    void MarkMiddle(int32_t v) { middleBits[static_cast<size_t>(v) >> 6] |= uint64_t{1} << (v & 63); }
 };
 
 class FivePasses {

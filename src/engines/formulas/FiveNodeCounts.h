@@ -169,7 +169,7 @@ private:
     template <bool kTallied>
     void AddAt(const Pivot& pivot, size_t place, int sum, Int value);
     template <bool kTallied>
-    void AddToEdge(const Pivot& pivot, size_t place, int value, Int here, Int there);
+    void AddCliquesOnEdge(const Pivot& pivot, size_t place, Int cliques);
     void AddTallyToShared(const Pivot& pivot);
     template <bool kTallied>
     void AddTriangleSums(const Pivot& pivot, uint32_t placeY, uint32_t placeZ, int64_t yz);

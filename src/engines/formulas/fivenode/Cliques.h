@@ -50,8 +50,8 @@ void BasicFiveNodeCounts<Int>::AddCliquesOn(Scratch& scratch, const Pivot& pivot
         AddAt<kTallied>(pivot, place, kCliqueJoined, Int{t_[pivot.base + place]} + t_[marked - 1] + t_[slotAtZ] - 6);
     }
     if (k == 0) return;
-    AddToEdge<kTallied>(pivot, placeY, kCliquesHere, k, k);
-    AddToEdge<kTallied>(pivot, placeZ, kCliquesHere, k, k);
+    AddCliquesOnEdge<kTallied>(pivot, placeY, k);
+    AddCliquesOnEdge<kTallied>(pivot, placeZ, k);
     Add(k4e_[yz], k), Add(k4e_[reverse_[yz]], k);
     for (size_t place : {pivot.Self(), size_t{placeY}, size_t{placeZ}}) AddAt<kTallied>(pivot, place, kNearCliqueOn, PairsOf<Int>(k));
     const Int sideTriangles = Int{t_[xy]} + t_[xz] + t_[yz] - 6;

@@ -27,14 +27,13 @@ constexpr std::array<int, kHotSumCount> PlacesIn(const HotSum (&sums)[kSize]) {
 // triangle on their sums had the workers queue for the same cache lines
 // (and with one worker, the rows lie together where the sums are scattered).
 // A row holds the hot sums below, then the four-cliques on the pivot's
-// edge at that place (at the pivot's end and at the other).
+// edge at that place (one value, the same at both of its ends).
 inline constexpr HotSum kTalliedSums[] = {
     kTrianglePairDeg, kDiamondSideDeg, kDiamondSide, kFanHub,       kFanPath,      kHouseRoof,  kBookPage,
     kNearCliqueOn,    kCliqueJoined,   kCliques,     kCliqueDegrees, kNearCliqueOff, kCliqueSide, kFiveCliques,
 };
 enum TalliedSlot : int {
-    kCliquesHere = static_cast<int>(std::size(kTalliedSums)),
-    kCliquesThere,
+    kEdgeCliques = static_cast<int>(std::size(kTalliedSums)),
     kTallyWidth
 };
 inline constexpr auto kTallyIndex = PlacesIn(kTalliedSums);

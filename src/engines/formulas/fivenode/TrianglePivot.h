@@ -36,19 +36,16 @@ void BasicFiveNodeCounts<Int>::AddAt(const Pivot& pivot, size_t place, int sum, 
     }
 }
 
-// Adds to the per-slot value `value` (kCliquesHere) of the pivot's edge at `place`: `here` at the pivot's end,
-// `there` at the other.
+// Adds four-cliques to both ends of the pivot's edge at `place`.
 template <typename Int>
 template <bool kTallied>
-void BasicFiveNodeCounts<Int>::AddToEdge(const Pivot& pivot, size_t place, int value, Int here, Int there) {
+void BasicFiveNodeCounts<Int>::AddCliquesOnEdge(const Pivot& pivot, size_t place, Int cliques) {
     using namespace five_node;
     if constexpr (kTallied) {
-        Int* row = pivot.tally + place * kTallyWidth;
-        row[value] += here, row[value + 1] += there;
+        pivot.tally[place * kTallyWidth + kEdgeCliques] += cliques;
     } else {
-        Buffer<SlotValue>& values = k4e_;
         const int64_t slot = pivot.base + static_cast<int64_t>(place);
-        Add(values[slot], here), Add(values[reverse_[slot]], there);
+        Add(k4e_[slot], cliques), Add(k4e_[reverse_[slot]], cliques);
     }
 }
 

@@ -30,7 +30,8 @@ void BasicFiveNodeCounts<Int>::AddTallyToShared(const Pivot& pivot) {
         for (size_t i = 0; i < std::size(kTalliedSums); ++i) take(sums[kTalliedSums[i]], row[i]);
         if (place == pivot.Self()) break;
         const int64_t slot = pivot.base + static_cast<int64_t>(place);
-        take(k4e_[slot], row[kCliquesHere]), take(k4e_[reverse_[slot]], row[kCliquesThere]);
+        const Int cliques = std::exchange(row[kEdgeCliques], 0);
+        if (cliques != 0) Add(k4e_[slot], cliques), Add(k4e_[reverse_[slot]], cliques);
     }
 }
 
