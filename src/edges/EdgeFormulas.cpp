@@ -11,6 +11,7 @@
 #include "counts/ColorParts.h"
 #include "counts/ColorSetMobius.h"
 #include "counts/WithinSetRuns.h"
+#include "edges/CommonNeighborSums.h"
 #include "edges/EdgeStructures.h"
 #include "edges/FiveNodeColorBins.h"
 #include "edges/FiveNodeEdgeOrbits.h"
@@ -157,9 +158,12 @@ private:
     void CountPart(uint32_t q) {
         part_.Build(ranked_, q);
         CountEdgeStructures(part_, sizeLimit_, workers_, values_);
-        if (sizeLimit_ == 5) CountFiveNodeEdgeStructures(part_, values_, workers_, five_, binned_);
+        if (sizeLimit_ == 5) {
+            CountFiveNodeEdgeStructures(part_, values_, workers_, five_, binned_);
+            while (finders_.size() < static_cast<size_t>(workers_.Count())) finders_.emplace_back(part_.Size());
+        }
         const int64_t blocks = (part_.EdgeCount() + kBatchEdges - 1) / kBatchEdges;
-        workers_.ForEach(blocks, [&](int, int64_t block) {
+        workers_.ForEach(blocks, [&](int worker, int64_t block) {
             std::array<PartEdge, kBatchEdges> edges;
             const int32_t first = static_cast<int32_t>(block * kBatchEdges);
             const int32_t count = static_cast<int32_t>(std::min<int64_t>(kBatchEdges, part_.EdgeCount() - first));
@@ -173,12 +177,13 @@ private:
             const int32_t next = first + count;
             const auto nextEnd = static_cast<int32_t>(std::min<int64_t>(next + kBatchEdges, part_.EdgeCount()));
             for (int32_t e = next; e < nextEnd; ++e) FetchEdge(q, part_.EndsOf(e).second, e);
-            CountBlock(q, std::span<const PartEdge>(edges.data(), static_cast<size_t>(count)));
+            CountBlock(q, std::span<const PartEdge>(edges.data(), static_cast<size_t>(count)), worker);
         }, Handout::Growing(64, 4));
+        for (CommonNeighborFinder& finder : finders_) finder.Release(part_);
     }
 
     // The induced counts of a block of the part's edges, stored.
-    void CountBlock(uint32_t q, std::span<const PartEdge> edges) {
+    void CountBlock(uint32_t q, std::span<const PartEdge> edges, int worker) {
         if (sizeLimit_ < 5) {
             for (const PartEdge& edge : edges) {
                 const std::array<Count, kLowerEdgeOrbits> lower =
@@ -186,9 +191,9 @@ private:
                 Store(q, part_.ListEdgeOf(edge.e), lower, {});
             }
         } else if (wideFiveNode_) {
-            CountFiveNodeBlock<WideCount>(q, edges);
+            CountFiveNodeBlock<WideCount>(q, edges, finders_[static_cast<size_t>(worker)]);
         } else {
-            CountFiveNodeBlock<uint64_t>(q, edges);
+            CountFiveNodeBlock<uint64_t>(q, edges, finders_[static_cast<size_t>(worker)]);
         }
     }
 
@@ -214,11 +219,13 @@ private:
 
     // The same at size limit 5, the five-node counts computed in Int.
     template <typename Int>
-    void CountFiveNodeBlock(uint32_t q, std::span<const PartEdge> edges) {
+    void CountFiveNodeBlock(uint32_t q, std::span<const PartEdge> edges, CommonNeighborFinder& finder) {
         if (binned_) ReadBinnedValues(q, edges);
         EdgeBatch<Int, kLowerEdgeOrbits> nonInduced{};
         std::array<std::array<Count, kLowerEdgeOrbits>, kBatchEdges> lower;
+        std::array<CommonNeighborSums, kBatchEdges> common;
         for (size_t i = 0; i < edges.size(); ++i) {
+            common[i] = finder.SumsAt(part_, values_, five_.side, edges[i].u, edges[i].v);
             const EdgeQuantities quantities = QuantitiesAt(edges[i].u, edges[i].v, edges[i].e);
             const std::array<Int, kLowerEdgeOrbits> counts =
                 NonInducedLowerEdgeOrbits<Int>(quantities, kLowerEdgeOrbits);
@@ -226,7 +233,8 @@ private:
             lower[i] = InducedLowerEdgeOrbits<Count>(quantities, kLowerEdgeOrbits);
         }
         EdgeBatch<Int, kFiveNodeEdgeOrbits> five;
-        InducedFiveNodeEdgeOrbits<Int>(values_, five_, edges, nonInduced, five);
+        InducedFiveNodeEdgeOrbits<Int>(values_, five_, edges, std::span<const CommonNeighborSums>(common), nonInduced,
+                                       five);
         for (size_t i = 0; i < edges.size(); ++i) {
             std::array<Count, kFiveNodeEdgeOrbits> fiveAt;
             // Every count fits Count, so narrowing keeps it.
@@ -277,6 +285,7 @@ private:
     PartEdgeGraph part_;
     EdgeStructureValues values_;
     FiveNodeEdgeValues five_;
+    std::vector<CommonNeighborFinder> finders_;  // per worker, at size limit 5
     std::vector<Count> uncolored_;  // by edge and orbit: the counts within the nodes without a colour in 1..5
 };
 

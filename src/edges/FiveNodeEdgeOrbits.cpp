@@ -35,7 +35,8 @@ Directed<Int> DirectedOf(const std::vector<uint64_t>& values, int32_t e, int32_t
 // direct counts, by orbit - 12.
 template <typename Int>
 std::array<Int, kFiveNodeEdgeOrbits> CheapAndDirectCounts(const EdgeStructureValues& lower, const FiveNodeEdgeValues& f,
-                                                          int32_t u, int32_t v, int32_t e) {
+                                                          const CommonNeighborSums& h, int32_t u, int32_t v,
+                                                          int32_t e) {
     const End<Int> a = EndOf<Int>(f, u), b = EndOf<Int>(f, v);
     const Int t = lower.triangles[e], cd = lower.commonDeg[e], c4 = lower.cycles[e], k4 = lower.cliques[e];
     const Directed<Int> side = DirectedOf<Int>(f.side, e, u, v);
@@ -52,43 +53,43 @@ std::array<Int, kFiveNodeEdgeOrbits> CheapAndDirectCounts(const EdgeStructureVal
     c[8] = 2 * t * a.d * b.d;                                    // 20
     c[9] = 2 * (a.triSum + b.triSum);                            // 21
     c[10] = 2 * (a.d * b.tri + b.d * a.tri);                     // 22
-    c[11] = 2 * wide(f.commonS1[e]);                             // 23
+    c[11] = 2 * wide(h.s1);                             // 23
     c[12] = t * (a.s1 + b.s1);                                   // 24
     c[13] = 2 * (b.tri * b.d + a.tri * a.d);                     // 25
-    c[14] = 2 * wide(f.commonSquare[e]);                         // 26
+    c[14] = 2 * wide(h.square);                         // 26
     c[15] = t * (a.d * a.d + b.d * b.d);                         // 27
     c[16] = f.fiveCycles[e];                                     // 28
     c[17] = 2 * (a.cycles + b.cycles);                           // 29
     c[18] = wide(f.cycleDeg[e]);                                 // 30
     c[19] = c4 * (a.d + b.d);                                    // 31
     c[20] = a.tri2 + b.tri2;                                     // 32
-    c[21] = wide(f.sideDeg[e]);                                  // 33
+    c[21] = wide(h.sideDeg);                                  // 33
     c[22] = b.d * side.uv + a.d * side.vu;                       // 34
     c[23] = t * t * (a.d + b.d);                                 // 35
-    c[24] = 4 * wide(f.commonTriangles[e]);                      // 36
+    c[24] = 4 * wide(h.triangles);                      // 36
     c[25] = 2 * t * (a.tri + b.tri);                             // 37
     c[26] = 2 * (a.opposite + b.opposite);                       // 38
-    c[27] = wide(f.sideCommonDeg[e]);                            // 39
+    c[27] = wide(h.sideCommonDeg);                            // 39
     c[28] = a.d * side.uv + b.d * side.vu;                       // 40
     c[29] = 2 * t * cd;                                          // 41
     c[30] = f.k23[e];                                            // 42
     c[31] = 2 * wide(f.cycleOpposite[e]);                        // 43
     c[32] = wide(f.cycleTri[e]);                                 // 44
-    c[33] = wide(f.sideCycles[e]);                               // 45
+    c[33] = wide(h.sideCycles);                               // 45
     c[34] = 2 * t * c4;                                          // 46
-    c[35] = wide(f.sideSquare[e]);                               // 47
+    c[35] = wide(h.sideSquare);                               // 47
     c[36] = 2 * t * t * t;                                       // 48
     c[37] = 6 * (a.cliques + b.cliques);                         // 49
     c[38] = 2 * wide(f.cliqueDeg[e]);                            // 50
     c[39] = 2 * k4 * (a.d + b.d);                                // 51
-    c[40] = wide(f.sideOfSides[e]);                              // 52
-    c[41] = wide(f.sideOfSidesBack[e]);                          // 53
-    c[42] = 2 * wide(f.triangleProduct[e]);                      // 54
+    c[40] = wide(h.sideOfSides);                              // 52
+    c[41] = wide(h.sideOfSidesBack);                          // 53
+    c[42] = 2 * wide(h.triangleProduct);                      // 54
     c[43] = t * side.Both();                                     // 55
     c[44] = f.joinedLone[e];                                     // 56
     c[45] = f.joinedPairSides[e];                                // 57
     c[46] = f.joinedPair[e];                                     // 58
-    c[47] = 2 * wide(f.sideCliques[e]);                          // 59
+    c[47] = 2 * wide(h.sideCliques);                          // 59
     c[48] = 4 * wide(f.cliqueOpposite[e]);                       // 60
     c[49] = wide(f.cliqueTri[e]);                                // 61
     c[50] = 4 * k4 * t;                                          // 62
@@ -152,13 +153,13 @@ struct FiveNodeTerms {
 
 template <typename Int>
 void InducedFiveNodeEdgeOrbits(const EdgeStructureValues& lower, const FiveNodeEdgeValues& five,
-                               std::span<const PartEdge> edges,
+                               std::span<const PartEdge> edges, std::span<const CommonNeighborSums> common,
                                const EdgeBatch<Int, kLowerEdgeOrbits>& lowerNonInduced,
                                EdgeBatch<Int, kFiveNodeEdgeOrbits>& counts) {
     static const FiveNodeTerms terms;
     for (size_t i = 0; i < edges.size(); ++i) {
         const std::array<Int, kFiveNodeEdgeOrbits> cheap =
-            CheapAndDirectCounts<Int>(lower, five, edges[i].u, edges[i].v, edges[i].e);
+            CheapAndDirectCounts<Int>(lower, five, common[i], edges[i].u, edges[i].v, edges[i].e);
         for (int k = 0; k < kFiveNodeEdgeOrbits; ++k) counts[k][i] = cheap[k];
     }
     for (size_t i = edges.size(); i < kBatchEdges; ++i) {
@@ -197,10 +198,10 @@ void InducedFiveNodeEdgeOrbits(const EdgeStructureValues& lower, const FiveNodeE
 }
 
 template void InducedFiveNodeEdgeOrbits<uint64_t>(const EdgeStructureValues&, const FiveNodeEdgeValues&,
-                                                  std::span<const PartEdge>,
+                                                  std::span<const PartEdge>, std::span<const CommonNeighborSums>,
                                                   const EdgeBatch<uint64_t, kLowerEdgeOrbits>&,
                                                   EdgeBatch<uint64_t, kFiveNodeEdgeOrbits>&);
 template void InducedFiveNodeEdgeOrbits<WideCount>(const EdgeStructureValues&, const FiveNodeEdgeValues&,
-                                                   std::span<const PartEdge>,
+                                                   std::span<const PartEdge>, std::span<const CommonNeighborSums>,
                                                    const EdgeBatch<WideCount, kLowerEdgeOrbits>&,
                                                    EdgeBatch<WideCount, kFiveNodeEdgeOrbits>&);

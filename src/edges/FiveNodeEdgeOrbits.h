@@ -1,5 +1,6 @@
 // The induced counts of the five-node edge orbits (12..67) at one edge uv,
-// from the values of EdgeStructures.h and FiveNodeEdgeStructures.h: each
+// from the values of EdgeStructures.h and FiveNodeEdgeStructures.h and the
+// sums over the edge's common neighbours (CommonNeighborSums.h): each
 // orbit's cheap count in closed form (the table in FiveNodeEdgeOrbits.cpp,
 // patterns in FiveNodeEdgePatterns.h) less its lower terms and divided by
 // its stabilizer, or its direct count, gives the non-induced counts; back
@@ -15,6 +16,7 @@
 #include <span>
 
 #include "counts/CountTable.h"
+#include "edges/CommonNeighborSums.h"
 #include "edges/EdgeStructures.h"
 #include "edges/FiveNodeEdgePatterns.h"
 #include "edges/FiveNodeEdgeStructures.h"
@@ -34,11 +36,12 @@ struct PartEdge {
 };
 
 // The induced counts of orbits 12..67 at the edges of `edges` (at most
-// kBatchEdges) of a part whose values are `lower` and `five`, given the
+// kBatchEdges) of a part whose values are `lower` and `five`, with the sums
+// over their common neighbours in `common` (one an edge), given the
 // non-induced counts of orbits 0..11 there (0 past the edges); Int is
 // uint64_t or WideCount. The places past the edges hold nothing of use.
 template <typename Int>
 void InducedFiveNodeEdgeOrbits(const EdgeStructureValues& lower, const FiveNodeEdgeValues& five,
-                               std::span<const PartEdge> edges,
+                               std::span<const PartEdge> edges, std::span<const CommonNeighborSums> common,
                                const EdgeBatch<Int, kLowerEdgeOrbits>& lowerNonInduced,
                                EdgeBatch<Int, kFiveNodeEdgeOrbits>& counts);

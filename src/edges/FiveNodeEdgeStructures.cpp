@@ -9,14 +9,6 @@
 
 namespace five_node_edges {
 
-namespace {
-// The values of CountTriangleSums, in its WorkerAdds.
-enum : int {
-    kCommonS1, kCommonSquare, kCommonTriangles, kTriangleProduct, kSideDeg, kSideCommonDeg, kSideCycles, kSideSquare,
-    kSideCliques, kSide
-};
-}  // namespace
-
 FivePasses::FivePasses(const PartEdgeGraph& graph, EdgeStructureValues& lower, WorkerTeam& workers,
                        FiveNodeEdgeValues& values, bool leaveBinnedOut)
     : graph_(graph), lower_(lower), t_(lower.triangles), workers_(workers), v_(values),
@@ -53,17 +45,19 @@ void FivePasses::SumNodes() {
     });
 }
 
-// Every triangle's shares of its edges' sums over common neighbours.
-void FivePasses::CountTriangleSums() {
-    WorkerAdds adds({&v_.commonS1, &v_.commonSquare, &v_.commonTriangles, &v_.triangleProduct, &v_.sideDeg,
-                     &v_.sideCommonDeg, &v_.sideCycles, &v_.sideSquare, &v_.sideCliques, &v_.side},
-                    workers_, lower_.addRoom);
-    ShareEveryTriangleEdge(adds, [&](int32_t p, int32_t q, int32_t h, int32_t pq, int32_t ph, int32_t qh,
-                                     WorkerAdder add) { ShareWithEdge(p, q, h, pq, ph, qh, add); });
+// Every triangle's shares of its edges' sides: side(p->q) takes t(q,h) of
+// each common neighbour h.
+void FivePasses::CountSides() {
+    WorkerAdds adds({&v_.side}, workers_, lower_.addRoom);
+    ShareEveryTriangleEdge(adds, [&](int32_t p, int32_t q, int32_t, int32_t e, int32_t ph, int32_t qh,
+                                     WorkerAdder add) {
+        add(0, DirectionOf(e, p, q), t_[qh]);
+        add(0, DirectionOf(e, q, p), t_[ph]);
+    });
 }
 
-// With `side` known: each node's triangles' opposite edges, and the sums of sides over common neighbours.
-void FivePasses::CountSidesOfSides() {
+// With `side` known: each node's triangles' opposite edges.
+void FivePasses::SumOpposites() {
     ForEachNode([&](int, int32_t x) {
         uint64_t sides = 0;
         const std::span<const int32_t> list = graph_.Neighbors(x);
@@ -72,9 +66,6 @@ void FivePasses::CountSidesOfSides() {
         }
         v_.nodes[x].opposite = sides / 2;
     });
-    WorkerAdds adds({&v_.sideOfSides, &v_.sideOfSidesBack}, workers_, lower_.addRoom);
-    ShareEveryTriangleEdge(adds, [&](int32_t p, int32_t q, int32_t h, int32_t pq, int32_t ph, int32_t qh,
-                                     WorkerAdder add) { ShareSides(p, q, h, pq, ph, qh, add); });
 }
 
 // Every four-clique's shares of its edges' sums, and every five-clique.
@@ -91,13 +82,11 @@ void FivePasses::CountCliqueSums() {
     adds.Merge();
 }
 
-std::array<std::vector<uint64_t>*, 27> FivePasses::ByEdge() {
-    return {&v_.commonS1,      &v_.commonSquare,  &v_.commonTriangles, &v_.triangleProduct, &v_.cycleOpposite,
-            &v_.cliqueDeg,     &v_.cliqueOpposite, &v_.fiveCycles,     &v_.k23,             &v_.joinedLone,
-            &v_.joinedPairSides, &v_.joinedPair,  &v_.wheelRims2,      &v_.wheelSpokes,     &v_.nearCliqueOuter2,
-            &v_.nearCliqueInner, &v_.fiveCliques, &v_.sideDeg,         &v_.sideCommonDeg,   &v_.sideCycles,
-            &v_.sideSquare,    &v_.sideCliques,   &v_.sideOfSides,     &v_.sideOfSidesBack, &v_.cycleDeg,
-            &v_.cycleTri,      &v_.cliqueTri};
+std::array<std::vector<uint64_t>*, 16> FivePasses::ByEdge() {
+    return {&v_.cycleOpposite,   &v_.cliqueDeg,       &v_.cliqueOpposite, &v_.fiveCycles, &v_.k23,
+            &v_.joinedLone,      &v_.joinedPairSides, &v_.joinedPair,     &v_.wheelRims2, &v_.wheelSpokes,
+            &v_.nearCliqueOuter2, &v_.nearCliqueInner, &v_.fiveCliques,   &v_.cycleDeg,   &v_.cycleTri,
+            &v_.cliqueTri};
 }
 
 // Adds the gathered entry shares to their edges in `byEdge`, and clears them.
@@ -108,34 +97,6 @@ void FivePasses::AddEntrySharesTo(std::vector<uint64_t>& byEdge) {
             if (share != 0) Add(byEdge[graph_.EdgeAt(entry)], share), share = 0;
         }
     });
-}
-
-// The triangle pqh's share of edge pq (e) and its directions, from the edges ph and qh.
-void FivePasses::ShareWithEdge(int32_t p, int32_t q, int32_t h, int32_t e, int32_t ph, int32_t qh,
-                               WorkerAdder add) {
-    add(kCommonS1, e, lower_.degreeSum[h]);
-    add(kCommonSquare, e, Degree(h) * Degree(h));
-    add(kCommonTriangles, e, lower_.nodeTriangles[h]);
-    add(kTriangleProduct, e, t_[ph] * t_[qh]);
-    ShareWithDirection(e, DirectionOf(e, p, q), h, qh, add);
-    ShareWithDirection(e, DirectionOf(e, q, p), h, ph, add);
-}
-
-// Direction u->v of edge e with common neighbour h, from the edge vh
-// (the values other than `side` are kept summed over both directions).
-void FivePasses::ShareWithDirection(int32_t e, int64_t direction, int32_t h, int32_t vh, WorkerAdder add) {
-    const uint64_t t = t_[vh];
-    add(kSide, direction, t);
-    add(kSideDeg, e, t * Degree(h));
-    add(kSideCommonDeg, e, lower_.commonDeg[vh]);
-    add(kSideCycles, e, lower_.cycles[vh]);
-    add(kSideSquare, e, t * t);
-    add(kSideCliques, e, lower_.cliques[vh]);
-}
-
-void FivePasses::ShareSides(int32_t p, int32_t q, int32_t h, int32_t e, int32_t ph, int32_t qh, WorkerAdder add) {
-    add(0, e, v_.side[DirectionOf(qh, q, h)] + v_.side[DirectionOf(ph, p, h)]);
-    add(1, e, v_.side[DirectionOf(qh, h, q)] + v_.side[DirectionOf(ph, h, p)]);
 }
 
 // The four-clique of `nodes` (x, y, z, w) with the entries {xy, xz, yz,
@@ -188,8 +149,8 @@ void CountFiveNodeEdgeStructures(const PartEdgeGraph& graph, EdgeStructureValues
     passes.Reset();
     passes.CountUpperGroups();  // with the four-cycles per edge, which the passes after it read
     passes.SumNodes();
-    passes.CountTriangleSums();
-    passes.CountSidesOfSides();
+    passes.CountSides();
+    passes.SumOpposites();
     passes.CountCliqueSums();
     if (!leaveBinnedOut) passes.CountAroundEdges();
     passes.CountFiveCycles();

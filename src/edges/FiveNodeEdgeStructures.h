@@ -10,26 +10,22 @@
 //                N(x), triangleSum = sum of t(y) over N(x), edgeTriDeg =
 //                sum of t(x,y) d(y), edgeTri2 = sum of t(x,y)^2, opposite =
 //                sum of t(y,z) over the triangles xyz, cliques, cycles
-//   by edge      commonS1 = sum of s1(h), commonSquare = sum of d(h)^2,
-//                commonTriangles = sum of t(h), triangleProduct = sum of
-//                t(u,h) t(v,h); over the four-cycles u-v-c-w through the
-//                edge, cycleOpposite = sum of t(c,w); over the four-cliques
-//                uvxy, cliqueDeg = sum of d(x) + d(y), cliqueOpposite = sum
-//                of t(x,y)
-//   by direction over h: side = sum of t(v,h); and summed over the two
-//                directions u->v and v->u of the edge, over h: sideDeg =
-//                sum of t(v,h) d(h), sideCommonDeg = of cd(v,h), sideCycles
-//                = of c4e(v,h), sideSquare = of t(v,h)^2, sideCliques = of
-//                k4e(v,h), sideOfSides = of side(v->h), sideOfSidesBack = of
-//                side(h->v); over the four-cycles u-v-c-w, cycleDeg = sum of
-//                d(c), cycleTri = of t(v,c); over the four-cliques uvxy,
-//                cliqueTri = sum of t(v,x) + t(v,y)
+//   by edge      over the four-cycles u-v-c-w through the edge,
+//                cycleOpposite = sum of t(c,w); over the four-cliques uvxy,
+//                cliqueDeg = sum of d(x) + d(y), cliqueOpposite = sum of
+//                t(x,y)
+//   by direction side(u->v) = sum of t(v,h) over h; and summed over the two
+//                directions u->v and v->u of the edge: over the four-cycles
+//                u-v-c-w, cycleDeg = sum of d(c), cycleTri = of t(v,c); over
+//                the four-cliques uvxy, cliqueTri = sum of t(v,x) + t(v,y)
 //   direct counts of copies through the edge (FiveNodeEdgePatterns.h): the
 //                five-cycles, K2,3s, the K2,3s with a joined triple pair by
 //                the edge's place, wheels by rim and spoke, five-cliques
 //                less an edge by the edge's place, five-cliques
 // How each is found is said at its pass. Values are kept by the part's edge
 // number (PartEdgeGraph; by 2 e + [u > v] for a direction u->v of edge e).
+// The sums over an edge's common neighbours are found at the edge itself
+// when its counts are made (CommonNeighborSums.h).
 #pragma once
 
 #include <cstdint>
@@ -49,15 +45,13 @@ struct FiveNodeSums {
 struct FiveNodeEdgeValues {
     std::vector<FiveNodeSums> nodes;
     // by edge
-    std::vector<uint64_t> commonS1, commonSquare, commonTriangles, triangleProduct, cycleOpposite, cliqueDeg,
-        cliqueOpposite;
+    std::vector<uint64_t> cycleOpposite, cliqueDeg, cliqueOpposite;
     std::vector<uint64_t> fiveCycles;
     std::vector<uint64_t> k23, joinedLone, joinedPairSides, joinedPair;  // orbits 42, 56, 57, 58
     std::vector<uint64_t> wheelRims2, wheelSpokes;                       // 63 (twice), 64
     std::vector<uint64_t> nearCliqueOuter2, nearCliqueInner, fiveCliques;  // 65 (twice), 66, 67
     // summed over both directions
-    std::vector<uint64_t> sideDeg, sideCommonDeg, sideCycles, sideSquare, sideCliques, sideOfSides, sideOfSidesBack,
-        cycleDeg, cycleTri, cliqueTri;
+    std::vector<uint64_t> cycleDeg, cycleTri, cliqueTri;
     std::vector<uint64_t> side;  // by direction
 };
 

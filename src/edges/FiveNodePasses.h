@@ -1,6 +1,6 @@
 // The passes of the five-node edge values (FiveNodeEdgeStructures.h) over
 // one part, shared by the files that hold them: FiveNodeEdgeStructures.cpp
-// (the node sums, the triangles' and cliques' sums), FiveNodeUpperGroups.cpp
+// (the node sums, the sides, the cliques' sums), FiveNodeUpperGroups.cpp
 // (each node's upper two-step paths grouped by end: four-cycle sums and
 // K2,3s), FiveNodeFiveCycles.cpp and FiveNodeAroundEdges.cpp (the copies
 // around an edge's common neighbours). Each pass hands out its pivots to the
@@ -96,13 +96,13 @@ struct FiveMarks {
 
 class FivePasses {
 public:
-    // FiveNodeEdgeStructures.cpp: the node sums, the triangles' and cliques' sums
+    // FiveNodeEdgeStructures.cpp: the node sums, the sides, the cliques' sums
     FivePasses(const PartEdgeGraph& graph, EdgeStructureValues& lower, WorkerTeam& workers, FiveNodeEdgeValues& values,
                bool leaveBinnedOut);
     void Reset();
     void SumNodes();
-    void CountTriangleSums();
-    void CountSidesOfSides();
+    void CountSides();
+    void SumOpposites();
     void CountCliqueSums();
 
     // FiveNodeUpperGroups.cpp
@@ -116,12 +116,9 @@ public:
     void CountAroundEdges();
 
 private:
-    // FiveNodeEdgeStructures.cpp: the node sums, the triangles' and cliques' sums
-    std::array<std::vector<uint64_t>*, 27> ByEdge();
+    // FiveNodeEdgeStructures.cpp: the node sums, the sides, the cliques' sums
+    std::array<std::vector<uint64_t>*, 16> ByEdge();
     void AddEntrySharesTo(std::vector<uint64_t>& byEdge);
-    void ShareWithEdge(int32_t p, int32_t q, int32_t h, int32_t e, int32_t ph, int32_t qh, WorkerAdder add);
-    void ShareWithDirection(int32_t e, int64_t direction, int32_t h, int32_t vh, WorkerAdder add);
-    void ShareSides(int32_t p, int32_t q, int32_t h, int32_t e, int32_t ph, int32_t qh, WorkerAdder add);
     void ShareClique(const std::array<int32_t, 4>& nodes, const int64_t (&clique)[6], WorkerAdds& adds, int worker);
     void CountFiveCliques(int32_t w, const int64_t (&clique)[6], const EnumerationMarks& marks, WorkerAdds& adds,
                           int worker);
