@@ -58,11 +58,21 @@ int main(int argc, char** argv) {
             CountInto(input.network, plan, counts);
         }
         clock.Lap("count");
+        // The memory bound that the scale and edge benchmarks hold peak
+        // memory to: the table, 200 bytes a node and an edge, and 64 MB.
+        int64_t ends = 0;
+        for (const Node& node : input.network.nodes) ends += static_cast<int64_t>(node.neighbors.size());
+        constexpr double kMiB = 1 << 20;
+        const double tableMiB = static_cast<double>(counts.Slots()) * (counts.Wide() ? 16.0 : 8.0) / kMiB;
+        const double boundMiB =
+            tableMiB + (200.0 * static_cast<double>(input.network.Size() + ends / 2) + 64e6) / kMiB;
         const LineNames names = edges ? LineNames(input.network, edgeList.ends) : LineNames(input.network);
         WriteNodeVectors(settings.outputPath, names, counts, plan.threads, {}, OutputForm(settings));
         clock.Lap("write");
         std::printf("%-12s %10.6f s  (%s, %d threads)\n", "total",
                     std::chrono::duration<double>(Clock::now() - start).count(), plan.engine.c_str(), plan.threads);
+        std::printf("%-12s %10.1f MiB  (bound: table + 200 B x (n + m) + 64 MB = %.1f MiB)\n", "table", tableMiB,
+                    boundMiB);
         return 0;
     });
 }

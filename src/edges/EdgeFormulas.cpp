@@ -52,14 +52,20 @@ public:
             const double partsPerTriangle = five_node_edges::MeanPartsPerTriangle(part_, ranked_.colorBit, workers_);
             binned_ = partsPerTriangle >= kBinnedPartsPerTriangle;
         }
-        if (binned_) {
-            CountBinnedCopies();
-            // A part overwrites the exact sets' bins at its own set, which no
-            // part after it reads: those read only the sets within theirs.
-            std::stable_sort(parts.begin(), parts.end(),
-                             [](uint32_t a, uint32_t b) { return std::popcount(a) > std::popcount(b); });
+        if (binned_) CountBinnedCopies();
+        // The parts of more colours first. A part overwrites the exact sets'
+        // bins at its own set, which no part after it reads: those read only
+        // the sets within theirs. And the table's pages are touched as the
+        // parts store their runs, so the room of the larger parts is given
+        // back before the smaller ones fill the rest of it.
+        std::stable_sort(parts.begin(), parts.end(),
+                         [](uint32_t a, uint32_t b) { return std::popcount(a) > std::popcount(b); });
+        int colorsHeld = 5;  // of the part whose room is held
+        for (const uint32_t q : parts) {
+            if (std::popcount(q) < colorsHeld) GiveBackPartRoom(), colorsHeld = std::popcount(q);
+            CountPart(q);
         }
-        for (const uint32_t q : parts) CountPart(q);
+        GiveBackPartRoom();
     }
 
     // Each edge's row from "every colour within q" to "exactly colour set p".
@@ -122,6 +128,14 @@ private:
         TableSink sink{*this, workers_.Count() > 1};
         five_node_edges::ColorBinnedCopies<TableSink>(part_, ranked_.colorBit, values_.triangles, workers_, sink)
             .Count();
+    }
+
+    // The room of the part's graph and per-edge values, which the next
+    // part would otherwise reuse at the size of this one.
+    void GiveBackPartRoom() {
+        part_ = PartEdgeGraph{};
+        values_ = EdgeStructureValues();
+        five_ = FiveNodeEdgeValues();
     }
 
     // The binned values of the part of colour set q at a block's edges: the sum
