@@ -176,6 +176,9 @@ private:
             CountFiveNodeEdgeStructures(part_, values_, workers_, five_, binned_);
             while (finders_.size() < static_cast<size_t>(workers_.Count())) finders_.emplace_back(part_.Size());
         }
+        // The passes' scratch, freed in the middle of the heap, before the
+        // part's rows of the table are touched.
+        GiveBackFreedMemory();
         const int64_t blocks = (part_.EdgeCount() + kBatchEdges - 1) / kBatchEdges;
         workers_.ForEach(blocks, [&](int worker, int64_t block) {
             std::array<PartEdge, kBatchEdges> edges;

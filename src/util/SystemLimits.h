@@ -29,6 +29,11 @@ int WorkersThatFit(int wanted, uint64_t sharedBytes, uint64_t bytesPerWorker);
 // no more than fit in memory beside the stage's tables (WorkersThatFit).
 int StageWorkers(int threads, double work, double workPerWorker, uint64_t sharedBytes, uint64_t bytesPerWorker);
 
+// Returns the heap's free pages to the system: memory freed in the middle of
+// a heap stays resident there (the allocator gives back only its top), and
+// counts in the peak when the tables that follow fill (bench/DECISIONS.md).
+void GiveBackFreedMemory();
+
 // Under an address-space limit (ulimit -v), makes every thread allocate from
 // the one main heap: each further heap of the allocator reserves 64 MiB of
 // address space, which a handful of threads would take from the run's own

@@ -9,10 +9,6 @@
 #include <type_traits>
 #include <vector>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include "catalogue/Catalogue.h"
 #include "catalogue/SubgraphOrbitMatrix.h"
 #include "counts/ColorParts.h"
@@ -67,16 +63,6 @@ double OverEveryPart(const std::array<double, 6>& byClass, const Palette& palett
 // A node's run of 73 counts holds its counts of orbits 0..14 and every
 // five-node sum while it is lent as work space (ColorSetCounts::WorkRows).
 static_assert(15 + FiveNodeCounts::kHotSums + FiveNodeCounts::kColdSums <= kOrbitCount);
-
-// Returns the heap's free pages to the system. The tables of the parts
-// before the last grew part by part, each growth leaving the smaller table's
-// memory free but resident in the heap of the thread that had it, where the
-// last part's tables, of other sizes, do not reuse it (bench/DECISIONS.md).
-void GiveBackFreedMemory() {
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-}
 
 // The counts of one run, computed in Int and stored in Store (the count
 // table's width; Int is at least as wide). CountEverySet counts the induced
@@ -233,6 +219,10 @@ private:
         if (last) {
             grouped_.reset();
             if (LendingFor(true) != Lending::kNone) rows_ = {};
+            // The tables of the parts before the last grew part by part, each
+            // growth leaving the smaller table's memory free but resident in
+            // the heap of the thread that had it, where the last part's
+            // tables, of other sizes, do not reuse it (bench/DECISIONS.md).
             GiveBackFreedMemory();
         }
         // Shares of the part's time measured on a large sparse network: at
