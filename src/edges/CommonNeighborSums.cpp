@@ -1,7 +1,5 @@
 #include "edges/CommonNeighborSums.h"
 
-#include <span>
-
 #include "edges/FiveNodeEdgeStructures.h"
 
 void CommonNeighborFinder::Mark(const PartEdgeGraph& graph, int32_t u) {
@@ -19,17 +17,10 @@ void CommonNeighborFinder::Release(const PartEdgeGraph& graph) {
 }
 
 CommonNeighborSums CommonNeighborFinder::SumsAt(const PartEdgeGraph& graph, const EdgeStructureValues& lower,
-                                                const std::vector<uint64_t>& side, int32_t u, int32_t v) {
-    Mark(graph, u);
+                                                const std::vector<uint32_t>& side, int32_t u, int32_t v) {
     const std::vector<uint64_t>& t = lower.triangles;
     CommonNeighborSums sums;
-    const std::span<const int32_t> ofV = graph.Neighbors(v);
-    for (size_t j = 0; j < ofV.size(); ++j) {
-        const int32_t h = ofV[j];
-        const uint32_t place = placeIn_[static_cast<size_t>(h)];
-        if (place == 0) continue;
-        const int32_t uh = graph.EdgeAt(graph.First(u) + place - 1);
-        const int32_t vh = graph.EdgeAt(graph.First(v) + static_cast<int64_t>(j));
+    ForEachCommonNeighbor(graph, u, v, [&](int32_t h, int32_t uh, int32_t vh) {
         const uint64_t d = static_cast<uint64_t>(graph.Degree(h)), tu = t[uh], tv = t[vh];
         sums.s1 += lower.degreeSum[h];
         sums.square += d * d;
@@ -40,8 +31,8 @@ CommonNeighborSums CommonNeighborFinder::SumsAt(const PartEdgeGraph& graph, cons
         sums.sideCycles += lower.cycles[uh] + lower.cycles[vh];
         sums.sideSquare += tu * tu + tv * tv;
         sums.sideCliques += lower.cliques[uh] + lower.cliques[vh];
-        sums.sideOfSides += side[DirectionOf(vh, v, h)] + side[DirectionOf(uh, u, h)];
-        sums.sideOfSidesBack += side[DirectionOf(vh, h, v)] + side[DirectionOf(uh, h, u)];
-    }
+        sums.sideOfSides += uint64_t{side[DirectionOf(vh, v, h)]} + side[DirectionOf(uh, u, h)];
+        sums.sideOfSidesBack += uint64_t{side[DirectionOf(vh, h, v)]} + side[DirectionOf(uh, h, u)];
+    });
     return sums;
 }

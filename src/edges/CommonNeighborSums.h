@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "edges/EdgeStructures.h"
@@ -32,10 +33,23 @@ class CommonNeighborFinder {
 public:
     explicit CommonNeighborFinder(int32_t nodes) : placeIn_(static_cast<size_t>(nodes), 0) {}
 
-    // The sums at the part's edge e = uv, u < v; `side` is kept per
-    // direction (DirectionOf).
+    // Every common neighbour h of u and v, u < v, as visit(h, edge uh, edge vh).
+    template <typename Visit>
+    void ForEachCommonNeighbor(const PartEdgeGraph& graph, int32_t u, int32_t v, Visit visit) {
+        Mark(graph, u);
+        const std::span<const int32_t> ofV = graph.Neighbors(v);
+        for (size_t j = 0; j < ofV.size(); ++j) {
+            const int32_t h = ofV[j];
+            const uint32_t place = placeIn_[static_cast<size_t>(h)];
+            if (place == 0) continue;
+            visit(h, graph.EdgeAt(graph.First(u) + place - 1), graph.EdgeAt(graph.First(v) + static_cast<int64_t>(j)));
+        }
+    }
+
+    // The sums at the part's edge uv, u < v; `side` is kept per direction
+    // (DirectionOf).
     CommonNeighborSums SumsAt(const PartEdgeGraph& graph, const EdgeStructureValues& lower,
-                              const std::vector<uint64_t>& side, int32_t u, int32_t v);
+                              const std::vector<uint32_t>& side, int32_t u, int32_t v);
     // Clears the marks, before `graph` (the one marked) changes.
     void Release(const PartEdgeGraph& graph);
 

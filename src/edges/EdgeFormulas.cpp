@@ -61,9 +61,15 @@ public:
         std::stable_sort(parts.begin(), parts.end(),
                          [](uint32_t a, uint32_t b) { return std::popcount(a) > std::popcount(b); });
         int colorsHeld = 5;  // of the part whose room is held
-        for (const uint32_t q : parts) {
-            if (std::popcount(q) < colorsHeld) GiveBackPartRoom(), colorsHeld = std::popcount(q);
-            CountPart(q);
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const int colors = std::popcount(parts[i]);
+            if (colors < colorsHeld) GiveBackPartRoom(), colorsHeld = colors;
+            // The last part of each size gives the passes' scratch back to
+            // the system before its rows are touched: freed in the middle of
+            // the heap, it stays resident while the table fills. Each such
+            // return is paid for in page faults by the parts after it.
+            const bool lastOfItsSize = i + 1 == parts.size() || std::popcount(parts[i + 1]) < colors;
+            CountPart(parts[i], lastOfItsSize);
         }
         GiveBackPartRoom();
     }
@@ -169,16 +175,14 @@ private:
     // The part of colour set q: its edges' induced counts within q, into
     // their rows at q's index (uncolored_ for q = 0), a block of edges at a
     // time.
-    void CountPart(uint32_t q) {
+    void CountPart(uint32_t q, bool giveBackScratch) {
         part_.Build(ranked_, q);
         CountEdgeStructures(part_, sizeLimit_, workers_, values_);
         if (sizeLimit_ == 5) {
             CountFiveNodeEdgeStructures(part_, values_, workers_, five_, binned_);
             while (finders_.size() < static_cast<size_t>(workers_.Count())) finders_.emplace_back(part_.Size());
         }
-        // The passes' scratch, freed in the middle of the heap, before the
-        // part's rows of the table are touched.
-        GiveBackFreedMemory();
+        if (giveBackScratch) GiveBackFreedMemory();
         const int64_t blocks = (part_.EdgeCount() + kBatchEdges - 1) / kBatchEdges;
         workers_.ForEach(blocks, [&](int worker, int64_t block) {
             std::array<PartEdge, kBatchEdges> edges;

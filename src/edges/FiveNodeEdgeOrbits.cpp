@@ -27,7 +27,7 @@ struct Directed {
 };
 
 template <typename Int>
-Directed<Int> DirectedOf(const std::vector<uint64_t>& values, int32_t e, int32_t u, int32_t v) {
+Directed<Int> DirectedOf(const std::vector<uint32_t>& values, int32_t e, int32_t u, int32_t v) {
     return {values[DirectionOf(e, u, v)], values[DirectionOf(e, v, u)]};
 }
 

@@ -45,15 +45,19 @@ void FivePasses::SumNodes() {
     });
 }
 
-// Every triangle's shares of its edges' sides: side(p->q) takes t(q,h) of
-// each common neighbour h.
+// Each edge's sides: side(u->v) sums t(v,h) over the common neighbours h.
+// Every edge writes its own two, so no adds are shared.
 void FivePasses::CountSides() {
-    WorkerAdds adds({&v_.side}, workers_, lower_.addRoom);
-    ShareEveryTriangleEdge(adds, [&](int32_t p, int32_t q, int32_t, int32_t e, int32_t ph, int32_t qh,
-                                     WorkerAdder add) {
-        add(0, DirectionOf(e, p, q), t_[qh]);
-        add(0, DirectionOf(e, q, p), t_[ph]);
-    });
+    workers_.ForEach(graph_.EdgeCount(), [&](int worker, int64_t edge) {
+        const auto e = static_cast<int32_t>(edge);
+        const auto [u, v] = graph_.EndsOf(e);
+        uint64_t towardV = 0, towardU = 0;
+        marks_[static_cast<size_t>(worker)].common.ForEachCommonNeighbor(
+            graph_, u, v, [&](int32_t, int32_t uh, int32_t vh) { towardV += t_[vh], towardU += t_[uh]; });
+        v_.side[DirectionOf(e, u, v)] = static_cast<uint32_t>(towardV);
+        v_.side[DirectionOf(e, v, u)] = static_cast<uint32_t>(towardU);
+    }, Handout::Growing(64, 64));
+    for (FiveMarks& marks : marks_) marks.common.Release(graph_);
 }
 
 // With `side` known: each node's triangles' opposite edges.

@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "edges/CommonNeighborSums.h"
 #include "edges/EdgeStructures.h"
 #include "edges/PartEdgeGraph.h"
 #include "util/WorkerTeam.h"
@@ -52,7 +53,9 @@ struct FiveNodeEdgeValues {
     std::vector<uint64_t> nearCliqueOuter2, nearCliqueInner, fiveCliques;  // 65 (twice), 66, 67
     // summed over both directions
     std::vector<uint64_t> cycleDeg, cycleTri, cliqueTri;
-    std::vector<uint64_t> side;  // by direction
+    // By direction; at most twice the edges among v's neighbours, so below
+    // 2^32 (a part has fewer than 2^31 edges).
+    std::vector<uint32_t> side;
 };
 
 // The index of the direction u->v of edge e.

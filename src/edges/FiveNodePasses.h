@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "counts/AtomicAdd.h"
+#include "edges/CommonNeighborSums.h"
 #include "edges/EdgeStructures.h"
 #include "edges/FiveNodeEdgeStructures.h"
 #include "edges/PartEnumerations.h"
@@ -86,10 +87,11 @@ struct FiveMarks {
     // middle's neighbours are mostly not middles, and the bits, in a few
     // lines, say so without reading their ends.
     std::vector<uint64_t> middleBits;
+    CommonNeighborFinder common;  // the sides' pass
 
     explicit FiveMarks(int32_t n)
         : enumeration(n), ends(static_cast<size_t>(n)), around(static_cast<size_t>(n), 0),
-          near(static_cast<size_t>(n), 0), middleBits((static_cast<size_t>(n) + 63) / 64, 0) {}
+          near(static_cast<size_t>(n), 0), middleBits((static_cast<size_t>(n) + 63) / 64, 0), common(n) {}
     bool IsMiddle(int32_t v) const { return ((middleBits[static_cast<size_t>(v) >> 6] >> (v & 63)) & 1) != 0; }
     void MarkMiddle(int32_t v) { middleBits[static_cast<size_t>(v) >> 6] |= uint64_t{1} << (v & 63); }
 };
@@ -148,17 +150,6 @@ private:
                          Handout::UpTo(16));
     }
 
-    // Every triangle once, as visit(worker, x, y, z, edge xy, edge xz, edge yz).
-    template <typename Visit>
-    void ForEachTriangle(Visit visit) {
-        ForEachNode([&](int worker, int32_t x) {
-            ForEachTriangleAt(graph_, x, marks_[static_cast<size_t>(worker)].enumeration,
-                              [&](int32_t a, int32_t b, int32_t c, int64_t ab, int64_t ac, int64_t bc) {
-                visit(worker, a, b, c, graph_.EdgeAt(ab), graph_.EdgeAt(ac), graph_.EdgeAt(bc));
-            });
-        });
-    }
-
     // Every triangle once, as visit(worker, x, y, z, entry xy, entry xz, entry yz), z < y < x.
     template <typename Visit>
     void ForEachTriangleEntries(Visit visit) {
@@ -168,19 +159,6 @@ private:
                 visit(worker, a, b, c, ab, ac, bc);
             });
         });
-    }
-
-    // Every triangle's share of each of its edges pq, third node h, as
-    // share(p, q, h, edge pq, edge ph, edge qh, add), added through `adds`.
-    template <typename Share>
-    void ShareEveryTriangleEdge(WorkerAdds& adds, Share share) {
-        ForEachTriangle([&](int worker, int32_t x, int32_t y, int32_t z, int32_t xy, int32_t xz, int32_t yz) {
-            const WorkerAdder add(adds, worker);
-            share(x, y, z, xy, xz, yz, add);
-            share(x, z, y, xz, xy, yz, add);
-            share(y, z, x, yz, xy, xz, add);
-        });
-        adds.Merge();
     }
 
     void AddMark(uint32_t& mark, uint32_t amount) const { AddShared(mark, amount, shared_); }
