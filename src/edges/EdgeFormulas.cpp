@@ -19,6 +19,7 @@
 #include "edges/LowerEdgeOrbits.h"
 #include "edges/PartEdgeGraph.h"
 #include "util/SystemLimits.h"
+#include "util/UnusedRoom.h"
 #include "util/WorkerTeam.h"
 
 namespace {
@@ -56,21 +57,13 @@ public:
         // The parts of more colours first. A part overwrites the exact sets'
         // bins at its own set, which no part after it reads: those read only
         // the sets within theirs. And the table's pages are touched as the
-        // parts store their runs, so the room of the larger parts is given
-        // back before the smaller ones fill the rest of it.
+        // parts store their runs, so each part gives back the memory of the
+        // room beyond its own size, which the smaller parts after it leave
+        // unused, and the last part the passes' scratch too: freed in the
+        // middle of the heap, it would stay resident beside the full table.
         std::stable_sort(parts.begin(), parts.end(),
                          [](uint32_t a, uint32_t b) { return std::popcount(a) > std::popcount(b); });
-        int colorsHeld = 5;  // of the part whose room is held
-        for (size_t i = 0; i < parts.size(); ++i) {
-            const int colors = std::popcount(parts[i]);
-            if (colors < colorsHeld) GiveBackPartRoom(), colorsHeld = colors;
-            // The last part of each size gives the passes' scratch back to
-            // the system before its rows are touched: freed in the middle of
-            // the heap, it stays resident while the table fills. Each such
-            // return is paid for in page faults by the parts after it.
-            const bool lastOfItsSize = i + 1 == parts.size() || std::popcount(parts[i + 1]) < colors;
-            CountPart(parts[i], lastOfItsSize);
-        }
+        for (size_t i = 0; i < parts.size(); ++i) CountPart(parts[i], i + 1 == parts.size());
         GiveBackPartRoom();
     }
 
@@ -136,8 +129,19 @@ private:
             .Count();
     }
 
-    // The room of the part's graph and per-edge values, which the next
-    // part would otherwise reuse at the size of this one.
+    // The memory of the room of the part's graph and per-edge values beyond
+    // this part's size; the room itself stays, for the next part.
+    void ReleaseUnusedPartRoom() {
+        part_.ReleaseUnusedRoom();
+        for (std::vector<uint64_t>* byEdge :
+             {&values_.triangles, &values_.commonDeg, &values_.sides, &values_.cycles, &values_.cliques}) {
+            ReleaseUnusedRoom(*byEdge);
+        }
+        for (std::vector<uint64_t>* byEdge : FiveNodeValuesByEdge(five_)) ReleaseUnusedRoom(*byEdge);
+        ReleaseUnusedRoom(five_.side);
+    }
+
+    // The room of the part's graph and per-edge values, once the parts are counted.
     void GiveBackPartRoom() {
         part_ = PartEdgeGraph{};
         values_ = EdgeStructureValues();
@@ -182,6 +186,7 @@ private:
             CountFiveNodeEdgeStructures(part_, values_, workers_, five_, binned_);
             while (finders_.size() < static_cast<size_t>(workers_.Count())) finders_.emplace_back(part_.Size());
         }
+        ReleaseUnusedPartRoom();
         if (giveBackScratch) GiveBackFreedMemory();
         const int64_t blocks = (part_.EdgeCount() + kBatchEdges - 1) / kBatchEdges;
         workers_.ForEach(blocks, [&](int worker, int64_t block) {

@@ -23,7 +23,7 @@ FivePasses::FivePasses(const PartEdgeGraph& graph, EdgeStructureValues& lower, W
 // Sizes every value for the part, all 0.
 void FivePasses::Reset() {
     const size_t edges = static_cast<size_t>(graph_.EdgeCount());
-    for (std::vector<uint64_t>* byEdge : ByEdge()) byEdge->assign(edges, 0);
+    for (std::vector<uint64_t>* byEdge : FiveNodeValuesByEdge(v_)) byEdge->assign(edges, 0);
     v_.side.assign(2 * edges, 0);
     v_.nodes.resize(static_cast<size_t>(graph_.Size()));
 }
@@ -86,13 +86,6 @@ void FivePasses::CountCliqueSums() {
     adds.Merge();
 }
 
-std::array<std::vector<uint64_t>*, 16> FivePasses::ByEdge() {
-    return {&v_.cycleOpposite,   &v_.cliqueDeg,       &v_.cliqueOpposite, &v_.fiveCycles, &v_.k23,
-            &v_.joinedLone,      &v_.joinedPairSides, &v_.joinedPair,     &v_.wheelRims2, &v_.wheelSpokes,
-            &v_.nearCliqueOuter2, &v_.nearCliqueInner, &v_.fiveCliques,   &v_.cycleDeg,   &v_.cycleTri,
-            &v_.cliqueTri};
-}
-
 // Adds the gathered entry shares to their edges in `byEdge`, and clears them.
 void FivePasses::AddEntrySharesTo(std::vector<uint64_t>& byEdge) {
     ForEachNode([&](int, int32_t x) {
@@ -146,6 +139,13 @@ void FivePasses::CountFiveCliques(int32_t w, const int64_t (&clique)[6], const E
 }
 
 }  // namespace five_node_edges
+
+std::array<std::vector<uint64_t>*, 16> FiveNodeValuesByEdge(FiveNodeEdgeValues& v) {
+    return {&v.cycleOpposite,   &v.cliqueDeg,       &v.cliqueOpposite, &v.fiveCycles, &v.k23,
+            &v.joinedLone,      &v.joinedPairSides, &v.joinedPair,     &v.wheelRims2, &v.wheelSpokes,
+            &v.nearCliqueOuter2, &v.nearCliqueInner, &v.fiveCliques,   &v.cycleDeg,   &v.cycleTri,
+            &v.cliqueTri};
+}
 
 void CountFiveNodeEdgeStructures(const PartEdgeGraph& graph, EdgeStructureValues& lower, WorkerTeam& workers,
                                  FiveNodeEdgeValues& values, bool leaveBinnedOut) {

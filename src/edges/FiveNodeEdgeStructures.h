@@ -28,6 +28,7 @@
 // when its counts are made (CommonNeighborSums.h).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -57,6 +58,9 @@ struct FiveNodeEdgeValues {
     // 2^32 (a part has fewer than 2^31 edges).
     std::vector<uint32_t> side;
 };
+
+// Every value above kept by edge, for the passes that size and clear them.
+std::array<std::vector<uint64_t>*, 16> FiveNodeValuesByEdge(FiveNodeEdgeValues& values);
 
 // The index of the direction u->v of edge e.
 inline int64_t DirectionOf(int32_t e, int32_t u, int32_t v) { return 2 * int64_t{e} + (u > v ? 1 : 0); }

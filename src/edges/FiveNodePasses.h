@@ -119,7 +119,6 @@ public:
 
 private:
     // FiveNodeEdgeStructures.cpp: the node sums, the sides, the cliques' sums
-    std::array<std::vector<uint64_t>*, 16> ByEdge();
     void AddEntrySharesTo(std::vector<uint64_t>& byEdge);
     void ShareClique(const std::array<int32_t, 4>& nodes, const int64_t (&clique)[6], WorkerAdds& adds, int worker);
     void CountFiveCliques(int32_t w, const int64_t (&clique)[6], const EnumerationMarks& marks, WorkerAdds& adds,

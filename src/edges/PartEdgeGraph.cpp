@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "counts/ColorParts.h"
+#include "util/UnusedRoom.h"
 
 void PartEdgeGraph::Build(const RankedEdges& ranked, uint32_t allowed) {
     const CompactGraph& whole = ranked.graph;
@@ -29,6 +30,15 @@ void PartEdgeGraph::Build(const RankedEdges& ranked, uint32_t allowed) {
     }
     graph_ = CompactGraph(std::move(lists));
     NumberEdges();
+}
+
+void PartEdgeGraph::ReleaseUnusedRoom() {
+    CompactGraph::Lists lists = graph_.Release();
+    ::ReleaseUnusedRoom(lists.targets);
+    graph_ = CompactGraph(std::move(lists));
+    ::ReleaseUnusedRoom(edgeAt_);
+    ::ReleaseUnusedRoom(listEdge_);
+    ::ReleaseUnusedRoom(ends_);
 }
 
 void PartEdgeGraph::NumberEdges() {

@@ -25,6 +25,9 @@ class PartEdgeGraph {
 public:
     // Rebuilds this graph as the part of `ranked` that colour set `allowed` allows.
     void Build(const RankedEdges& ranked, uint32_t allowed);
+    // Gives the memory of the room beyond this part, kept for the next one,
+    // back to the system (UnusedRoom.h).
+    void ReleaseUnusedRoom();
 
     int32_t Size() const { return graph_.NodeCount(); }
     int64_t Degree(int32_t v) const { return graph_.Degree(v); }
