@@ -54,15 +54,21 @@ public:
             binned_ = partsPerTriangle >= kBinnedPartsPerTriangle;
         }
         if (binned_) CountBinnedCopies();
-        // The parts of more colours first. A part overwrites the exact sets'
-        // bins at its own set, which no part after it reads: those read only
-        // the sets within theirs. And the table's pages are touched as the
-        // parts store their runs, so each part gives back the memory of the
-        // room beyond its own size, which the smaller parts after it leave
-        // unused, and the last part the passes' scratch too: freed in the
-        // middle of the heap, it would stay resident beside the full table.
-        std::stable_sort(parts.begin(), parts.end(),
-                         [](uint32_t a, uint32_t b) { return std::popcount(a) > std::popcount(b); });
+        // The larger parts first, and of two as large the one of more
+        // colours: a set's part is never smaller than a part within it, so
+        // every part comes after the parts of the sets that hold its set. A
+        // part overwrites the exact sets' bins at its own set, which no part
+        // after it reads: those read only the sets within theirs. And the
+        // table's pages are touched as the parts store their runs, so each
+        // part gives back the memory of the room beyond its own size, which
+        // no part after it uses, and the last part the passes' scratch too:
+        // freed in the middle of the heap, it would stay resident beside the
+        // full table.
+        const std::array<int64_t, 32> sizes = PartSizes();
+        std::stable_sort(parts.begin(), parts.end(), [&](uint32_t a, uint32_t b) {
+            if (sizes[a] != sizes[b]) return sizes[a] > sizes[b];
+            return std::popcount(a) > std::popcount(b);
+        });
         for (size_t i = 0; i < parts.size(); ++i) CountPart(parts[i], i + 1 == parts.size());
         GiveBackPartRoom();
     }
@@ -127,6 +133,25 @@ private:
         TableSink sink{*this, workers_.Count() > 1};
         five_node_edges::ColorBinnedCopies<TableSink>(part_, ranked_.colorBit, values_.triangles, workers_, sink)
             .Count();
+    }
+
+    // The edges of the part of every colour set: those whose ends' colours
+    // lie within it (a node without a colour in 1..5 is in every part).
+    std::array<int64_t, 32> PartSizes() const {
+        std::array<int64_t, 32> byEnds{};
+        const CompactGraph& graph = ranked_.graph;
+        for (int32_t v = 0; v < graph.NodeCount(); ++v) {
+            for (const int32_t u : graph.Neighbors(v)) {
+                if (u > v) ++byEnds[ranked_.colorBit[static_cast<size_t>(u)] | ranked_.colorBit[static_cast<size_t>(v)]];
+            }
+        }
+        std::array<int64_t, 32> sizes{};
+        for (uint32_t q = 0; q < 32; ++q) {
+            for (uint32_t ends = 0; ends < 32; ++ends) {
+                if ((ends & ~q) == 0) sizes[q] += byEnds[ends];
+            }
+        }
+        return sizes;
     }
 
     // The memory of the room of the part's graph and per-edge values beyond
