@@ -154,6 +154,21 @@ TEST(EdgeFormulas, AgreeWithTheEnumerationWhereCliquesHaveAColourEach) {
     }
 }
 
+// The same with colour 5 on one node of no edges only: every set with 5
+// allows exactly the edges of the set without it, so parts of equal size
+// must still come after the parts of the sets that hold theirs, whose
+// bins they read.
+TEST(EdgeFormulas, AgreeWithTheEnumerationWhereAColourHasNoEdges) {
+    for (uint64_t seed = 1; seed <= 3; ++seed) {
+        TestNetwork test = CliquesInOwnColors(seed);
+        for (int32_t& color : test.colors) color = color == 5 ? 4 : color;
+        test.names.push_back("alone");
+        test.colors.push_back(5);
+        ASSERT_GE(MeanPartsPerTriangle(test), 10) << "seed " << seed;
+        ExpectSameAsEnumeration(test, "a colour without edges, seed " + std::to_string(seed));
+    }
+}
+
 // One colour on every node, colour 3: the only colour set's counts are the
 // exact ones, and they sit at its index (2) of every orbit of the full table.
 TEST(EdgeFormulas, AgreeWithTheEnumerationWhereEveryNodeHasOneColourAboveOne) {
