@@ -17,9 +17,11 @@ void CommonNeighborFinder::Release(const PartEdgeGraph& graph) {
 }
 
 CommonNeighborSums CommonNeighborFinder::SumsAt(const PartEdgeGraph& graph, const EdgeStructureValues& lower,
-                                                const std::vector<uint32_t>& side, int32_t u, int32_t v) {
+                                                const std::vector<uint32_t>& side, int32_t e, int32_t u,
+                                                int32_t v) {
     const std::vector<uint64_t>& t = lower.triangles;
     CommonNeighborSums sums;
+    if (t[e] == 0) return sums;
     ForEachCommonNeighbor(graph, u, v, [&](int32_t h, int32_t uh, int32_t vh) {
         const uint64_t d = static_cast<uint64_t>(graph.Degree(h)), tu = t[uh], tv = t[vh];
         sums.s1 += lower.degreeSum[h];

@@ -46,10 +46,10 @@ public:
         }
     }
 
-    // The sums at the part's edge uv, u < v; `side` is kept per direction
-    // (DirectionOf).
+    // The sums at the part's edge e = uv, u < v; `side` is kept per
+    // direction (DirectionOf). An edge on no triangle has none to walk.
     CommonNeighborSums SumsAt(const PartEdgeGraph& graph, const EdgeStructureValues& lower,
-                              const std::vector<uint32_t>& side, int32_t u, int32_t v);
+                              const std::vector<uint32_t>& side, int32_t e, int32_t u, int32_t v);
     // Clears the marks, before `graph` (the one marked) changes.
     void Release(const PartEdgeGraph& graph);
 

@@ -276,7 +276,7 @@ private:
         std::array<std::array<Count, kLowerEdgeOrbits>, kBatchEdges> lower;
         std::array<CommonNeighborSums, kBatchEdges> common;
         for (size_t i = 0; i < edges.size(); ++i) {
-            common[i] = finder.SumsAt(part_, values_, five_.side, edges[i].u, edges[i].v);
+            common[i] = finder.SumsAt(part_, values_, five_.side, edges[i].e, edges[i].u, edges[i].v);
             const EdgeQuantities quantities = QuantitiesAt(edges[i].u, edges[i].v, edges[i].e);
             const std::array<Int, kLowerEdgeOrbits> counts =
                 NonInducedLowerEdgeOrbits<Int>(quantities, kLowerEdgeOrbits);

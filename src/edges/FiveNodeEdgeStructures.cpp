@@ -50,6 +50,7 @@ void FivePasses::SumNodes() {
 void FivePasses::CountSides() {
     workers_.ForEach(graph_.EdgeCount(), [&](int worker, int64_t edge) {
         const auto e = static_cast<int32_t>(edge);
+        if (t_[e] == 0) return;  // no common neighbour: both sides stay 0
         const auto [u, v] = graph_.EndsOf(e);
         uint64_t towardV = 0, towardU = 0;
         marks_[static_cast<size_t>(worker)].common.ForEachCommonNeighbor(
