@@ -13,18 +13,47 @@ int64_t EntryOfNeighbor(const CompactGraph& graph, int32_t u, int32_t v) {
     return graph.EntryOf(u) + (std::lower_bound(list.begin(), list.end(), v) - list.begin());
 }
 
-}  // namespace
-
-EdgeList EdgesInRecordOrder(const Network& network, std::span<const EdgeRecord> records) {
+// The same by looking each record up in the sorted lists: for lists made
+// some other way.
+EdgeList EdgesBySearch(const Network& network, std::span<const EdgeRecord> records) {
     const CompactGraph graph(network);
     std::vector<bool> seen(static_cast<size_t>(graph.EntryCount()), false);
     EdgeList edges;
     edges.ends.reserve(static_cast<size_t>(graph.EntryCount() / 2));
     for (const EdgeRecord& record : records) {
+        if (record.first == record.second) continue;
         const int64_t entry = EntryOfNeighbor(graph, record.first, record.second);
         if (seen[static_cast<size_t>(entry)]) continue;
         seen[static_cast<size_t>(entry)] = true;
         seen[static_cast<size_t>(EntryOfNeighbor(graph, record.second, record.first))] = true;
+        edges.ends.push_back(record);
+    }
+    return edges;
+}
+
+}  // namespace
+
+// The reader's lists hold each node's neighbours in the order of their
+// edges' first records. So where no edge repeats, replaying the records,
+// each record's far end is the next neighbour of its near end not yet met,
+// and the near end the next of the far end: then every record but the self
+// loops is its edge's first, whatever the lists' order, and no lookup is
+// needed. At the first record that is not so (a repeat, or lists made some
+// other way) the records are looked up instead.
+EdgeList EdgesInRecordOrder(const Network& network, std::span<const EdgeRecord> records) {
+    std::vector<uint32_t> met(network.nodes.size(), 0);
+    const auto isNext = [&](int32_t u, int32_t v) {
+        const std::vector<int32_t>& list = network.nodes[static_cast<size_t>(u)].neighbors;
+        const uint32_t next = met[static_cast<size_t>(u)];
+        return next < list.size() && list[next] == v;
+    };
+    EdgeList edges;
+    edges.ends.reserve(records.size());
+    for (const EdgeRecord& record : records) {
+        const auto [u, v] = record;
+        if (u == v) continue;
+        if (!isNext(u, v) || !isNext(v, u)) return EdgesBySearch(network, records);
+        ++met[static_cast<size_t>(u)], ++met[static_cast<size_t>(v)];
         edges.ends.push_back(record);
     }
     return edges;

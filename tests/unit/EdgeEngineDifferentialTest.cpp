@@ -22,13 +22,31 @@
 
 namespace {
 
+// Each edge at its first record, in that record's direction: with repeated
+// records and without, and with lists that do not follow the records (a
+// network made some other way).
 TEST(EdgeList, TakesEachEdgeAtItsFirstRecordInThatRecordsDirection) {
-    TestNetwork network = LetterNetwork("abcd", "cb bc ab ba dc bc");
-    network.edges.emplace_back(3, 3);  // a self loop adds no edge
-    const Network read = Read(network);
-    const EdgeList edges = EdgesInRecordOrder(read, EdgeRecordsOf(network));
-    const std::vector<EdgeRecord> expected = {{2, 1}, {0, 1}, {3, 2}};
-    EXPECT_EQ(edges.ends, expected);
+    struct Case {
+        const char* records;
+        bool reversedLists;
+        std::vector<EdgeRecord> expected;
+    };
+    const Case cases[] = {
+        {"cb bc ab ba dc bc", false, {{2, 1}, {0, 1}, {3, 2}}},
+        {"cb ab dc", false, {{2, 1}, {0, 1}, {3, 2}}},
+        {"cb bc ab ba dc bc", true, {{2, 1}, {0, 1}, {3, 2}}},
+        {"cb ab dc", true, {{2, 1}, {0, 1}, {3, 2}}},
+    };
+    for (const Case& c : cases) {
+        TestNetwork network = LetterNetwork("abcd", c.records);
+        network.edges.emplace_back(3, 3);  // a self loop adds no edge
+        Network read = Read(network);
+        for (Node& node : read.nodes) {
+            if (c.reversedLists) std::reverse(node.neighbors.begin(), node.neighbors.end());
+        }
+        const EdgeList edges = EdgesInRecordOrder(read, EdgeRecordsOf(network));
+        EXPECT_EQ(edges.ends, c.expected) << c.records << (c.reversedLists ? ", lists reversed" : "");
+    }
 }
 
 struct EdgeCase {
