@@ -7,7 +7,7 @@
 
 #include "edges/PartEnumerations.h"
 
-namespace {
+namespace edge_structures {
 
 // A worker's marks, one per node, all 0 between uses.
 struct Marks {
@@ -17,13 +17,30 @@ struct Marks {
     explicit Marks(int32_t n) : enumeration(n), paths(static_cast<size_t>(n), 0) {}
 };
 
+}  // namespace edge_structures
+
+struct EdgeStructureMarks {
+    std::vector<edge_structures::Marks> byWorker;
+};
+
+namespace {
+
+using edge_structures::Marks;
+
+// The marks of `workers` for a graph of n nodes, kept in `values`.
+std::vector<Marks>& KeptMarks(EdgeStructureValues& values, int32_t n, int workers) {
+    if (!values.marks) values.marks = std::make_shared<EdgeStructureMarks>();
+    std::vector<Marks>& marks = values.marks->byWorker;
+    if (!marks.empty() && marks.front().paths.size() != static_cast<size_t>(n)) marks.clear();
+    while (marks.size() < static_cast<size_t>(workers)) marks.emplace_back(n);
+    return marks;
+}
+
 class StructurePasses {
 public:
     StructurePasses(const PartEdgeGraph& graph, WorkerTeam& workers, EdgeStructureValues& values)
-        : graph_(graph), workers_(workers), values_(values) {
-        marks_.reserve(static_cast<size_t>(workers.Count()));
-        for (int w = 0; w < workers.Count(); ++w) marks_.emplace_back(graph.Size());
-    }
+        : graph_(graph), workers_(workers), values_(values),
+          marks_(KeptMarks(values, graph.Size(), workers.Count())) {}
 
     // Triangles, their third nodes' degrees and, beyond three nodes, the four-cliques.
     void CountTrianglesAndCliques(bool cliques) {
@@ -104,7 +121,7 @@ private:
     const PartEdgeGraph& graph_;
     WorkerTeam& workers_;
     EdgeStructureValues& values_;
-    std::vector<Marks> marks_;  // per worker
+    std::vector<Marks>& marks_;  // per worker
 };
 
 }  // namespace

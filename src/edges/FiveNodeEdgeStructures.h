@@ -30,6 +30,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "edges/CommonNeighborSums.h"
@@ -44,6 +45,10 @@ struct FiveNodeSums {
         cycles;
 };
 
+namespace five_node_edges {
+struct KeptMarks;  // FiveNodePasses.h
+}
+
 struct FiveNodeEdgeValues {
     std::vector<FiveNodeSums> nodes;
     // by edge
@@ -57,6 +62,9 @@ struct FiveNodeEdgeValues {
     // By direction; at most twice the edges among v's neighbours, so below
     // 2^32 (a part has fewer than 2^31 edges).
     std::vector<uint32_t> side;
+    // The passes' marks, kept from part to part (all 0 between uses): made
+    // anew, their n entries a worker would be cleared on one thread per part.
+    std::shared_ptr<five_node_edges::KeptMarks> marks;
 };
 
 // Every value above kept by edge, for the passes that size and clear them.

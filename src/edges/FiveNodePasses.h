@@ -96,6 +96,10 @@ struct FiveMarks {
     void MarkMiddle(int32_t v) { middleBits[static_cast<size_t>(v) >> 6] |= uint64_t{1} << (v & 63); }
 };
 
+struct KeptMarks {
+    std::vector<FiveMarks> byWorker;
+};
+
 class FivePasses {
 public:
     // FiveNodeEdgeStructures.cpp: the node sums, the sides, the cliques' sums
@@ -169,7 +173,7 @@ private:
     FiveNodeEdgeValues& v_;
     const bool shared_;
     const bool leaveBinnedOut_;  // the K2,3s, the copies around edges and the five-cliques left to FiveNodeColorBins.h
-    std::vector<FiveMarks> marks_;  // per worker
+    std::vector<FiveMarks>& marks_;  // per worker, kept in the values
     std::vector<uint32_t> lowestAt_;  // by entry: triangles whose lowest node is the entry's neighbour
     std::vector<uint32_t> lowestOf_;  // by node: triangles whose lowest node it is
     // By list entry: shares for the entry's edge that a pass meets walking
