@@ -61,9 +61,9 @@ public:
         // after it reads: those read only the sets within theirs. And the
         // table's pages are touched as the parts store their runs, so each
         // part gives back the memory of the room beyond its own size, which
-        // no part after it uses, and the last part the passes' scratch too:
-        // freed in the middle of the heap, it would stay resident beside the
-        // full table.
+        // no part after it uses, and the last part the passes' scratch and
+        // the workers' marks too: freed in the middle of the heap, they would
+        // stay resident beside the full table.
         const std::array<int64_t, 32> sizes = PartSizes();
         std::stable_sort(parts.begin(), parts.end(), [&](uint32_t a, uint32_t b) {
             if (sizes[a] != sizes[b]) return sizes[a] > sizes[b];
@@ -212,7 +212,11 @@ private:
             while (finders_.size() < static_cast<size_t>(workers_.Count())) finders_.emplace_back(part_.Size());
         }
         ReleaseUnusedPartRoom();
-        if (giveBackScratch) GiveBackFreedMemory();
+        if (giveBackScratch) {  // no part after this one: its marks too
+            values_.marks.reset();
+            five_.marks.reset();
+            GiveBackFreedMemory();
+        }
         const int64_t blocks = (part_.EdgeCount() + kBatchEdges - 1) / kBatchEdges;
         workers_.ForEach(blocks, [&](int worker, int64_t block) {
             std::array<PartEdge, kBatchEdges> edges;
