@@ -19,28 +19,15 @@ struct Marks {
 
 }  // namespace edge_structures
 
-struct EdgeStructureMarks {
-    std::vector<edge_structures::Marks> byWorker;
-};
-
 namespace {
 
 using edge_structures::Marks;
-
-// The marks of `workers` for a graph of n nodes, kept in `values`.
-std::vector<Marks>& KeptMarks(EdgeStructureValues& values, int32_t n, int workers) {
-    if (!values.marks) values.marks = std::make_shared<EdgeStructureMarks>();
-    std::vector<Marks>& marks = values.marks->byWorker;
-    if (!marks.empty() && marks.front().paths.size() != static_cast<size_t>(n)) marks.clear();
-    while (marks.size() < static_cast<size_t>(workers)) marks.emplace_back(n);
-    return marks;
-}
 
 class StructurePasses {
 public:
     StructurePasses(const PartEdgeGraph& graph, WorkerTeam& workers, EdgeStructureValues& values)
         : graph_(graph), workers_(workers), values_(values),
-          marks_(KeptMarks(values, graph.Size(), workers.Count())) {}
+          marks_(MarksOfWorkers(values.marks, graph.Size(), workers.Count())) {}
 
     // Triangles, their third nodes' degrees and, beyond three nodes, the four-cliques.
     void CountTrianglesAndCliques(bool cliques) {

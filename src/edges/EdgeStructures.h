@@ -19,19 +19,20 @@
 #include <memory>
 #include <vector>
 
+#include "edges/KeptWorkerMarks.h"
 #include "edges/PartEdgeGraph.h"
 #include "edges/WorkerAdds.h"
 #include "util/WorkerTeam.h"
 
-struct EdgeStructureMarks;  // EdgeStructures.cpp
+namespace edge_structures {
+struct Marks;  // EdgeStructures.cpp
+}
 
 struct EdgeStructureValues {
     std::vector<uint64_t> triangles, commonDeg, sides, cycles, cliques;  // by edge
     std::vector<uint64_t> degreeSum, nodeTriangles;                      // by node
     WorkerAddRoom addRoom;  // the workers' copies for the passes' adds, here and in the five-node passes
-    // The workers' marks, a few words a node, kept from part to part (all 0
-    // between uses): made anew, they would be cleared on one thread per part.
-    std::shared_ptr<EdgeStructureMarks> marks;
+    std::shared_ptr<KeptWorkerMarks<edge_structures::Marks>> marks;  // the passes' marks (KeptWorkerMarks.h)
 };
 
 // Counts everything above for `graph`; `sizeLimit` 3 needs only the

@@ -9,24 +9,11 @@
 
 namespace five_node_edges {
 
-namespace {
-
-// The marks of `workers` for a graph of n nodes, kept in `values`.
-std::vector<FiveMarks>& KeptMarksOf(FiveNodeEdgeValues& values, int32_t n, int workers) {
-    if (!values.marks) values.marks = std::make_shared<KeptMarks>();
-    std::vector<FiveMarks>& marks = values.marks->byWorker;
-    if (!marks.empty() && marks.front().near.size() != static_cast<size_t>(n)) marks.clear();
-    while (marks.size() < static_cast<size_t>(workers)) marks.emplace_back(n);
-    return marks;
-}
-
-}  // namespace
-
 FivePasses::FivePasses(const PartEdgeGraph& graph, EdgeStructureValues& lower, WorkerTeam& workers,
                        FiveNodeEdgeValues& values, bool leaveBinnedOut)
     : graph_(graph), lower_(lower), t_(lower.triangles), workers_(workers), v_(values),
       shared_(workers.Count() > 1), leaveBinnedOut_(leaveBinnedOut),
-      marks_(KeptMarksOf(values, graph.Size(), workers.Count())) {
+      marks_(MarksOfWorkers(values.marks, graph.Size(), workers.Count())) {
     lowestAt_.assign(static_cast<size_t>(graph.EntryCount()), 0);
     lowestOf_.assign(static_cast<size_t>(graph.Size()), 0);
     entryShares_.assign(static_cast<size_t>(graph.EntryCount()), 0);

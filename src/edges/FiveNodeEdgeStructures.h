@@ -30,11 +30,11 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "edges/CommonNeighborSums.h"
 #include "edges/EdgeStructures.h"
+#include "edges/KeptWorkerMarks.h"
 #include "edges/PartEdgeGraph.h"
 #include "util/WorkerTeam.h"
 
@@ -46,7 +46,7 @@ struct FiveNodeSums {
 };
 
 namespace five_node_edges {
-struct KeptMarks;  // FiveNodePasses.h
+struct FiveMarks;  // FiveNodePasses.h
 }
 
 struct FiveNodeEdgeValues {
@@ -62,9 +62,7 @@ struct FiveNodeEdgeValues {
     // By direction; at most twice the edges among v's neighbours, so below
     // 2^32 (a part has fewer than 2^31 edges).
     std::vector<uint32_t> side;
-    // The passes' marks, kept from part to part (all 0 between uses): made
-    // anew, their n entries a worker would be cleared on one thread per part.
-    std::shared_ptr<five_node_edges::KeptMarks> marks;
+    std::shared_ptr<KeptWorkerMarks<five_node_edges::FiveMarks>> marks;  // the passes' marks (KeptWorkerMarks.h)
 };
 
 // Every value above kept by edge, for the passes that size and clear them.

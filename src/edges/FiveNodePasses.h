@@ -96,10 +96,6 @@ struct FiveMarks {
     void MarkMiddle(int32_t v) { middleBits[static_cast<size_t>(v) >> 6] |= uint64_t{1} << (v & 63); }
 };
 
-struct KeptMarks {
-    std::vector<FiveMarks> byWorker;
-};
-
 class FivePasses {
 public:
     // FiveNodeEdgeStructures.cpp: the node sums, the sides, the cliques' sums
